@@ -1,0 +1,198 @@
+#include "app/dateisystem.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace kelvo {
+
+namespace {
+
+void setzeFehler(QString* fehler, const QString& text)
+{
+    if (fehler)
+        *fehler = text;
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// renameat2 with RENAME_NOREPLACE; falls back to link + unlink where the file system
+// does not support the flag.
+int renameNoReplace(const QByteArray& von, const QByteArray& nach)
+{
+#ifdef SYS_renameat2
+    constexpr unsigned int renameNoreplace = 1;
+    long r = ::syscall(SYS_renameat2, AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(),
+                       renameNoreplace);
+    if (r == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+#endif
+    if (::link(von.constData(), nach.constData()) != 0)
+        return -1;
+    ::unlink(von.constData());
+    return 0;
+}
+
+} // namespace
+
+bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler)
+{
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        setzeFehler(fehler, datei.errorString());
+        return false;
+    }
+    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
+        setzeFehler(fehler, datei.errorString());
+        datei.cancelWriting();
+        return false;
+    }
+    // QSaveFile does not fsync; make sure the bytes are on disk before the rename.
+    if (::fsync(datei.handle()) != 0) {
+        setzeFehler(fehler, errnoText());
+        datei.cancelWriting();
+        return false;
+    }
+    if (!datei.commit()) {
+        setzeFehler(fehler, datei.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
+{
+    if (!istRegulaereDatei(quelle)) {
+        setzeFehler(fehler, QStringLiteral("keine Datei: ") + quelle);
+        return false;
+    }
+    QFile ein(quelle);
+    if (!ein.open(QIODevice::ReadOnly)) {
+        setzeFehler(fehler, ein.errorString());
+        return false;
+    }
+    const QDateTime zeit = QFileInfo(quelle).lastModified();
+    QSaveFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly)) {
+        setzeFehler(fehler, aus.errorString());
+        return false;
+    }
+    constexpr qint64 block = 1 << 20;
+    QByteArray puffer;
+    qint64 geschrieben = 0;
+    while (true) {
+        puffer = ein.read(block);
+        if (puffer.isEmpty())
+            break;
+        if (aus.write(puffer) != puffer.size()) {
+            setzeFehler(fehler, aus.errorString());
+            aus.cancelWriting();
+            return false;
+        }
+        geschrieben += puffer.size();
+    }
+    if (ein.error() != QFile::NoError || geschrieben != ein.size() || !aus.flush()
+        || ::fsync(aus.handle()) != 0) {
+        setzeFehler(fehler, ein.error() != QFile::NoError ? ein.errorString()
+                                                          : QStringLiteral("Kopie unvollständig"));
+        aus.cancelWriting();
+        return false;
+    }
+    // The time is set on the temporary file, so the target appears complete with its time.
+    aus.setFileTime(zeit, QFileDevice::FileModificationTime);
+    if (!aus.commit()) {
+        setzeFehler(fehler, aus.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler)
+{
+    const QByteArray von = QFile::encodeName(quelle);
+    const QByteArray nach = QFile::encodeName(ziel);
+    if (renameNoReplace(von, nach) == 0)
+        return true;
+    if (errno != EXDEV) {
+        setzeFehler(fehler, errnoText());
+        return false;
+    }
+    // Across file systems: copy completely, then delete the source.
+    if (QFileInfo::exists(ziel)) {
+        setzeFehler(fehler, QStringLiteral("Ziel existiert"));
+        return false;
+    }
+    if (!istRegulaereDatei(quelle)) {
+        setzeFehler(fehler, QStringLiteral("Ordner können nicht zwischen Laufwerken verschoben werden"));
+        return false;
+    }
+    const qint64 groesse = QFileInfo(quelle).size();
+    if (!dateiKopieren(quelle, ziel, fehler))
+        return false;
+    if (QFileInfo(ziel).size() != groesse) {
+        QFile::remove(ziel);
+        setzeFehler(fehler, QStringLiteral("Kopie unvollständig"));
+        return false;
+    }
+    if (!QFile::remove(quelle)) {
+        setzeFehler(fehler, QStringLiteral("Quelle nicht gelöscht"));
+        return false;
+    }
+    return true;
+}
+
+bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler)
+{
+    if (!QFileInfo::exists(ziel))
+        return umbenennenOhneErsetzen(quelle, ziel, fehler);
+    if (!istRegulaereDatei(ziel)) {
+        setzeFehler(fehler, QStringLiteral("Ziel ist keine Datei"));
+        return false;
+    }
+    const QByteArray von = QFile::encodeName(quelle);
+    const QByteArray nach = QFile::encodeName(ziel);
+    if (::rename(von.constData(), nach.constData()) == 0)
+        return true;
+    if (errno != EXDEV) {
+        setzeFehler(fehler, errnoText());
+        return false;
+    }
+    if (!dateiKopieren(quelle, ziel, fehler))
+        return false;
+    if (!QFile::remove(quelle)) {
+        setzeFehler(fehler, QStringLiteral("Quelle nicht gelöscht"));
+        return false;
+    }
+    return true;
+}
+
+bool schreibbarMachen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+}
+
+bool istRegulaereDatei(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode);
+}
+
+} // namespace kelvo

@@ -1,0 +1,32 @@
+#pragma once
+// File operations that never lose a user's file: atomic replacement, copies that keep the
+// modification time, and moves that never replace an existing file.
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelvo {
+
+// Writes bytes to a temporary file beside pfad, checks it is complete and renames it over
+// pfad. On failure pfad is unchanged and false is returned.
+bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler = nullptr);
+
+// Copies quelle to ziel (replacing ziel) through a temporary file beside ziel, checks the
+// size and gives the copy the source's modification time.
+bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+
+// Renames quelle to ziel; an existing ziel makes it fail. Across file systems the file is
+// copied (keeping its time) and the source deleted only after the copy is complete.
+bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel,
+                            QString* fehler = nullptr);
+
+// Like umbenennenOhneErsetzen, but replaces an existing regular file ziel atomically.
+bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+
+// Gives the owner write permission (the read-only flag of other systems).
+bool schreibbarMachen(const QString& pfad);
+
+// True for an existing regular file (not a folder, device, FIFO or socket).
+bool istRegulaereDatei(const QString& pfad);
+
+} // namespace kelvo

@@ -1,0 +1,130 @@
+#include "app/einstellungen.h"
+
+#include "app/dateisystem.h"
+#include "app/programm.h"
+
+#include <QFile>
+
+QString Einstellung_lesen(const QString& schluessel)
+{
+    const QString kopf = schluessel + QLatin1Char('=');
+    for (const QString& zeile : std::as_const(Einstellungen)) {
+        if (zeile.startsWith(kopf))
+            return zeile.mid(kopf.size());
+    }
+    return QString();
+}
+
+void Einstellung_schreiben(const QString& schluessel, const QString& wert)
+{
+    const QString kopf = schluessel + QLatin1Char('=');
+    for (qsizetype i = 0; i < Einstellungen.size(); ++i) {
+        if (!Einstellungen[i].startsWith(kopf))
+            continue;
+        if (wert.isEmpty())
+            Einstellungen.removeAt(i);
+        else
+            Einstellungen[i] = kopf + wert;
+        return;
+    }
+    if (!wert.isEmpty())
+        Einstellungen.append(kopf + wert);
+}
+
+QString Ini_Dateiname(const QString& name)
+{
+    QString pfad = Programmordner() + Programmname();
+    if (!name.isEmpty())
+        pfad += QLatin1Char('_') + name;
+    return pfad + QStringLiteral(".ini");
+}
+
+namespace kelvo {
+
+QStringList zeilenAusBytes(const QByteArray& bytes)
+{
+    QStringList zeilen;
+    qsizetype anfang = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        zeilen.append(QString::fromUtf8(bytes.constData() + anfang, i - anfang));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        anfang = i + 1;
+    }
+    if (anfang < n)
+        zeilen.append(QString::fromUtf8(bytes.constData() + anfang, n - anfang));
+    return zeilen;
+}
+
+bool textdateiLesen(const QString& pfad, QStringList& zeilen)
+{
+    if (!istRegulaereDatei(pfad))
+        return false;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    zeilen = zeilenAusBytes(bytes);
+    return f.error() == QFile::NoError;
+}
+
+bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen)
+{
+    QByteArray bytes;
+    for (const QString& z : zeilen) {
+        bytes += z.toUtf8();
+        bytes += "\r\n";
+    }
+    return atomarSchreiben(pfad, bytes);
+}
+
+namespace {
+bool istLeerOderSteuerzeichen(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+} // namespace
+
+QStringList einstellungenZumSpeichern(const QStringList& zeilen)
+{
+    QStringList gesammelt;
+    gesammelt.reserve(zeilen.size());
+    for (const QString& roh : zeilen) {
+        qsizetype a = 0, e = roh.size();
+        while (a < e && istLeerOderSteuerzeichen(roh[a]))
+            ++a;
+        while (e > a && istLeerOderSteuerzeichen(roh[e - 1]))
+            --e;
+        if (a < e)
+            gesammelt.append(roh.mid(a, e - a));
+    }
+    // Stable, so of lines equal ignoring case the first one read is kept.
+    std::stable_sort(gesammelt.begin(), gesammelt.end(), [](const QString& x, const QString& y) {
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    QStringList ergebnis;
+    ergebnis.reserve(gesammelt.size());
+    for (const QString& z : gesammelt) {
+        if (ergebnis.isEmpty() || ergebnis.last().compare(z, Qt::CaseInsensitive) != 0)
+            ergebnis.append(z);
+    }
+    return ergebnis;
+}
+
+void einstellungenLaden()
+{
+    QStringList zeilen;
+    textdateiLesen(Ini_Dateiname(), zeilen);
+    Einstellungen = zeilen;
+}
+
+bool einstellungenSpeichern(const QStringList& zeilen)
+{
+    return textdateiSchreiben(Ini_Dateiname(), zeilen);
+}
+
+} // namespace kelvo

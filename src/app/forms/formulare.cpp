@@ -1,0 +1,66 @@
+#include "app/forms/formulare.h"
+
+#include "app/forms/form1.h"
+#include "app/forms/leere_fenster.h"
+
+namespace {
+QList<QWidget*> g_fenster;
+
+template <class T> T* erzeuge(T*& ziel)
+{
+    ziel = new T;
+    g_fenster.append(ziel);
+    return ziel;
+}
+} // namespace
+
+void Fenster_erzeugen()
+{
+    erzeuge(Form1);
+    erzeuge(Form9frage);
+    erzeuge(Form2bild);
+    erzeuge(Form2HTML);
+    erzeuge(Form99test);
+    erzeuge(Form2kl);
+    erzeuge(Form2Ini);
+    erzeuge(Form2schwarz);
+    erzeuge(Form3exe);
+    erzeuge(Form9info);
+    erzeuge(Form3Bildspeichern);
+    erzeuge(Form3_internet);
+    erzeuge(Form3Favoriten);
+    erzeuge(Form3bild);
+    erzeuge(Form9eingabe);
+    erzeuge(Form9loeschen);
+    erzeuge(Form3Favoriten_w);
+    erzeuge(Form3links);
+    erzeuge(Form9Farbe);
+    erzeuge(Form4umbenennen);
+    erzeuge(Form3Bildspeichernalle);
+    erzeuge(Form9suchen);
+    erzeuge(Form2abild);
+    erzeuge(Form2reinerText);
+    erzeuge(Form2drucken);
+    erzeuge(Form3ausschneiden);
+    erzeuge(Form9version);
+    erzeuge(Form9zwischen);
+    erzeuge(Form9binaer);
+    erzeuge(Form1hilfe);
+    erzeuge(form2_zuaufwendig);
+    erzeuge(Form3auffestplatte);
+    erzeuge(Form2papierkorb);
+    erzeuge(Form2_addition);
+    erzeuge(Form9_Merkzettel);
+    erzeuge(Form9_Rechner);
+    erzeuge(Form9einblenden);
+    erzeuge(Form4uebersicht);
+    erzeuge(Form9frage_abbruch);
+    erzeuge(Form3_vorlage);
+    erzeuge(Form9loeschpuffer);
+    erzeuge(Form9gleicheZeilen);
+}
+
+QList<QWidget*> alle_Fenster()
+{
+    return g_fenster;
+}

@@ -1,0 +1,206 @@
+#include "app/forms/leere_fenster.h"
+
+TForm9frage::TForm9frage(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9frage"));
+}
+
+TForm2bild::TForm2bild(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2bild"));
+}
+
+TForm2HTML::TForm2HTML(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2HTML"));
+}
+
+TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form99test"));
+}
+
+TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2kl"));
+}
+
+TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2Ini"));
+}
+
+TForm2schwarz::TForm2schwarz(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2schwarz"));
+}
+
+TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3exe"));
+}
+
+TForm9info::TForm9info(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9info"));
+}
+
+TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3Bildspeichern"));
+}
+
+TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3_internet"));
+}
+
+TForm3Favoriten::TForm3Favoriten(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3Favoriten"));
+}
+
+TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3bild"));
+}
+
+TForm9eingabe::TForm9eingabe(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9eingabe"));
+}
+
+TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9loeschen"));
+}
+
+TForm3Favoriten_w::TForm3Favoriten_w(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3Favoriten_w"));
+}
+
+TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3links"));
+}
+
+TForm9Farbe::TForm9Farbe(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9Farbe"));
+}
+
+TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form4umbenennen"));
+}
+
+TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3Bildspeichernalle"));
+}
+
+TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9suchen"));
+}
+
+TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2abild"));
+}
+
+TForm2reinerText::TForm2reinerText(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2reinerText"));
+}
+
+TForm2drucken::TForm2drucken(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2drucken"));
+}
+
+TForm3ausschneiden::TForm3ausschneiden(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3ausschneiden"));
+}
+
+TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9version"));
+}
+
+TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9zwischen"));
+}
+
+TForm9binaer::TForm9binaer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9binaer"));
+}
+
+TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form1hilfe"));
+}
+
+Tform2_zuaufwendig::Tform2_zuaufwendig(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("form2_zuaufwendig"));
+}
+
+TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3auffestplatte"));
+}
+
+TForm2papierkorb::TForm2papierkorb(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2papierkorb"));
+}
+
+TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2_addition"));
+}
+
+TForm9_Merkzettel::TForm9_Merkzettel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9_Merkzettel"));
+}
+
+TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9_Rechner"));
+}
+
+TForm9einblenden::TForm9einblenden(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9einblenden"));
+}
+
+TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form4uebersicht"));
+}
+
+TForm9frage_abbruch::TForm9frage_abbruch(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9frage_abbruch"));
+}
+
+TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3_vorlage"));
+}
+
+TForm9loeschpuffer::TForm9loeschpuffer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9loeschpuffer"));
+}
+
+TForm9gleicheZeilen::TForm9gleicheZeilen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form9gleicheZeilen"));
+}

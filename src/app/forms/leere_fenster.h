@@ -1,0 +1,250 @@
+#pragma once
+// Windows whose controls are not built yet: each is an empty window of its class.
+
+#include <QDialog>
+
+class TForm9frage : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9frage(QWidget* parent = nullptr);
+};
+
+class TForm2bild : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2bild(QWidget* parent = nullptr);
+};
+
+class TForm2HTML : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2HTML(QWidget* parent = nullptr);
+};
+
+class TForm99test : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm99test(QWidget* parent = nullptr);
+};
+
+class TForm2kl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2kl(QWidget* parent = nullptr);
+};
+
+class TForm2Ini : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2Ini(QWidget* parent = nullptr);
+};
+
+class TForm2schwarz : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2schwarz(QWidget* parent = nullptr);
+};
+
+class TForm3exe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3exe(QWidget* parent = nullptr);
+};
+
+class TForm9info : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9info(QWidget* parent = nullptr);
+};
+
+class TForm3Bildspeichern : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3Bildspeichern(QWidget* parent = nullptr);
+};
+
+class TForm3_internet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3_internet(QWidget* parent = nullptr);
+};
+
+class TForm3Favoriten : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3Favoriten(QWidget* parent = nullptr);
+};
+
+class TForm3bild : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3bild(QWidget* parent = nullptr);
+};
+
+class TForm9eingabe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9eingabe(QWidget* parent = nullptr);
+};
+
+class TForm9loeschen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9loeschen(QWidget* parent = nullptr);
+};
+
+class TForm3Favoriten_w : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3Favoriten_w(QWidget* parent = nullptr);
+};
+
+class TForm3links : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3links(QWidget* parent = nullptr);
+};
+
+class TForm9Farbe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9Farbe(QWidget* parent = nullptr);
+};
+
+class TForm4umbenennen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4umbenennen(QWidget* parent = nullptr);
+};
+
+class TForm3Bildspeichernalle : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3Bildspeichernalle(QWidget* parent = nullptr);
+};
+
+class TForm9suchen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9suchen(QWidget* parent = nullptr);
+};
+
+class TForm2abild : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2abild(QWidget* parent = nullptr);
+};
+
+class TForm2reinerText : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2reinerText(QWidget* parent = nullptr);
+};
+
+class TForm2drucken : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2drucken(QWidget* parent = nullptr);
+};
+
+class TForm3ausschneiden : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3ausschneiden(QWidget* parent = nullptr);
+};
+
+class TForm9version : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9version(QWidget* parent = nullptr);
+};
+
+class TForm9zwischen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9zwischen(QWidget* parent = nullptr);
+};
+
+class TForm9binaer : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9binaer(QWidget* parent = nullptr);
+};
+
+class TForm1hilfe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm1hilfe(QWidget* parent = nullptr);
+};
+
+class Tform2_zuaufwendig : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform2_zuaufwendig(QWidget* parent = nullptr);
+};
+
+class TForm3auffestplatte : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3auffestplatte(QWidget* parent = nullptr);
+};
+
+class TForm2papierkorb : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2papierkorb(QWidget* parent = nullptr);
+};
+
+class TForm2_addition : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2_addition(QWidget* parent = nullptr);
+};
+
+class TForm9_Merkzettel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9_Merkzettel(QWidget* parent = nullptr);
+};
+
+class TForm9_Rechner : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9_Rechner(QWidget* parent = nullptr);
+};
+
+class TForm9einblenden : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9einblenden(QWidget* parent = nullptr);
+};
+
+class TForm4uebersicht : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4uebersicht(QWidget* parent = nullptr);
+};
+
+class TForm9frage_abbruch : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9frage_abbruch(QWidget* parent = nullptr);
+};
+
+class TForm3_vorlage : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3_vorlage(QWidget* parent = nullptr);
+};
+
+class TForm9loeschpuffer : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9loeschpuffer(QWidget* parent = nullptr);
+};
+
+class TForm9gleicheZeilen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9gleicheZeilen(QWidget* parent = nullptr);
+};

@@ -1,0 +1,28 @@
+#include "app/programm.h"
+
+#include "platform/plattform.h"
+
+#include <QFileInfo>
+
+QString Programmdatei()
+{
+    return kelvo::plattform().programmdatei();
+}
+
+QString Programmordner()
+{
+    QString ordner = QFileInfo(Programmdatei()).absolutePath();
+    if (!ordner.endsWith(QLatin1Char('/')))
+        ordner += QLatin1Char('/');
+    return ordner;
+}
+
+QString Programmname()
+{
+    return QFileInfo(Programmdatei()).completeBaseName();
+}
+
+QString Instanzdatei()
+{
+    return Programmordner() + QStringLiteral("kelvo_gestartet.ini");
+}

@@ -1,0 +1,76 @@
+#include "testordner.h"
+
+#include "app/einstellungen.h"
+#include "app/programm.h"
+#include "export/signaltoene.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelvo::test {
+
+Testordner::Testordner()
+{
+    EXPECT_TRUE(m_dir.isValid());
+    QDir().mkpath(pfad(QStringLiteral("programm")));
+    plattform.programm = pfad(QStringLiteral("programm/kelvo"));
+    setzePlattform(&plattform);
+}
+
+Testordner::~Testordner()
+{
+    setzePlattform(nullptr);
+}
+
+QString Testordner::pfad(const QString& rel) const
+{
+    if (rel.isEmpty())
+        return m_dir.path() + QLatin1Char('/');
+    return m_dir.path() + QLatin1Char('/') + rel;
+}
+
+QString Testordner::datei(const QString& rel, const QByteArray& inhalt, const QDateTime& zeit)
+{
+    const QString p = pfad(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
+    f.write(inhalt);
+    if (zeit.isValid())
+        f.setFileTime(zeit, QFileDevice::FileModificationTime);
+    f.close();
+    return p;
+}
+
+QString Testordner::ordner(const QString& rel)
+{
+    const QString p = pfad(rel);
+    QDir().mkpath(p);
+    return p;
+}
+
+QByteArray Testordner::lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void globalenZustandZuruecksetzen()
+{
+    Einstellungen.clear();
+    Tonlaenge = 1.0;
+    Instanzschluessel = QStringLiteral("aktdir_instanz1");
+    Zweitmonitor_Modus = false;
+    Nebeninstanz_Oben = 0;
+    gespeichert = true;
+}
+
+KelvoTest::KelvoTest()
+{
+    globalenZustandZuruecksetzen();
+}
+
+} // namespace kelvo::test
