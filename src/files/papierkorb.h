@@ -1,0 +1,32 @@
+#pragma once
+// The program's own recycle bin: one flat folder beside the program file. A file's name in
+// the bin is its whole record (former path and hour of deletion), so the naming rules here
+// must stay reversible.
+
+#include <QString>
+
+// The bin folder in the program folder, with a trailing separator. Not created here.
+QString Papierkorb_Ordner();
+
+// Bin path for the former full path pfad: separators become "_bs_", colons "_dp_"; with
+// mit_Stempel the hour of deletion (Loeschstempel) goes before the extension.
+QString Papierkorb_Name(const QString& pfad, bool mit_Stempel);
+
+// The shown name of a bin file name: "_bs_" back to separators, "_dp_" back to colons.
+QString Papierkorb_Name_zurueck(const QString& name);
+
+// Bin path used by the picture windows: date of deletion + the path without its volume root,
+// further separators turned into "_".
+QString Papierkorb_Bildname(const QString& pfad);
+
+// "yyyy_mm_dd_hhuhr" of the current local time.
+QString Loeschstempel();
+// "yyyy_mm_dd" of the current local date.
+QString Loeschdatum();
+
+// While a file named ziel exists, puts "_0_" before its extension.
+void freien_Namen_suchen(QString& ziel);
+
+// Moves quelle into the bin under ziel (or the next free name), creating the folder; never
+// replaces a file. A failure is shown with Info and returns false.
+bool in_Papierkorb_verschieben(const QString& quelle, QString ziel);
