@@ -30,3 +30,9 @@ void freien_Namen_suchen(QString& ziel);
 // Moves quelle into the bin under ziel (or the next free name), creating the folder; never
 // replaces a file. A failure is shown with Info and returns false.
 bool in_Papierkorb_verschieben(const QString& quelle, QString ziel);
+
+namespace kelvo
+{
+// Papierkorb_Bildname for a given volume root and date text ("yyyy_mm_dd").
+QString papierkorbBildnameUnter(const QString& pfad, const QString& wurzel, const QString& datum);
+} // namespace kelvo

@@ -21,7 +21,6 @@ public:
 
 public slots:
     void MI_weiterinstanzClick();
-    void MI_neueInstanzClick();
     void MI_textextraClick();
     void MI_beendenClick();
     void MI_merkzettelClick();

@@ -1,7 +1,9 @@
 #include "app/forms/formulare.h"
 
+#include "app/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
+#include "tools/forms/tform9_merkzettel.h"
 
 namespace {
 QList<QWidget*> g_fenster;

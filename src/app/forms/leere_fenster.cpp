@@ -1,10 +1,5 @@
 #include "app/forms/leere_fenster.h"
 
-TForm9frage::TForm9frage(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9frage"));
-}
-
 TForm2bild::TForm2bild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2bild"));
@@ -40,11 +35,6 @@ TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3exe"));
 }
 
-TForm9info::TForm9info(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9info"));
-}
-
 TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3Bildspeichern"));
@@ -63,11 +53,6 @@ TForm3Favoriten::TForm3Favoriten(QWidget* parent) : QDialog(parent)
 TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3bild"));
-}
-
-TForm9eingabe::TForm9eingabe(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9eingabe"));
 }
 
 TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
@@ -165,29 +150,14 @@ TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2_addition"));
 }
 
-TForm9_Merkzettel::TForm9_Merkzettel(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9_Merkzettel"));
-}
-
 TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9_Rechner"));
 }
 
-TForm9einblenden::TForm9einblenden(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9einblenden"));
-}
-
 TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form4uebersicht"));
-}
-
-TForm9frage_abbruch::TForm9frage_abbruch(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9frage_abbruch"));
 }
 
 TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)

@@ -3,12 +3,6 @@
 
 #include <QDialog>
 
-class TForm9frage : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9frage(QWidget* parent = nullptr);
-};
-
 class TForm2bild : public QDialog {
     Q_OBJECT
 public:
@@ -51,12 +45,6 @@ public:
     explicit TForm3exe(QWidget* parent = nullptr);
 };
 
-class TForm9info : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9info(QWidget* parent = nullptr);
-};
-
 class TForm3Bildspeichern : public QDialog {
     Q_OBJECT
 public:
@@ -79,12 +67,6 @@ class TForm3bild : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3bild(QWidget* parent = nullptr);
-};
-
-class TForm9eingabe : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9eingabe(QWidget* parent = nullptr);
 };
 
 class TForm9loeschen : public QDialog {
@@ -201,34 +183,16 @@ public:
     explicit TForm2_addition(QWidget* parent = nullptr);
 };
 
-class TForm9_Merkzettel : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9_Merkzettel(QWidget* parent = nullptr);
-};
-
 class TForm9_Rechner : public QDialog {
     Q_OBJECT
 public:
     explicit TForm9_Rechner(QWidget* parent = nullptr);
 };
 
-class TForm9einblenden : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9einblenden(QWidget* parent = nullptr);
-};
-
 class TForm4uebersicht : public QDialog {
     Q_OBJECT
 public:
     explicit TForm4uebersicht(QWidget* parent = nullptr);
-};
-
-class TForm9frage_abbruch : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9frage_abbruch(QWidget* parent = nullptr);
 };
 
 class TForm3_vorlage : public QDialog {

@@ -1,0 +1,56 @@
+#pragma once
+// Picture files: the tolerant loader every picture window starts with, the check of a file's
+// first bytes against its extension, the size and date texts, turning and saving as JPEG.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Fills bild from the file pfad. Never fails: a file that cannot be read leaves the error
+// picture with the reason in bild (and, for some kinds, the offer to rename the file).
+// Pictures stand upright as their EXIF orientation says.
+void Bilddatei_laden(QImage& bild, const QString& pfad);
+
+// Compares the file's first four bytes with its extension and offers to rename a picture
+// whose extension lies; afterwards the main window lists its folder again, by name.
+void Dateityp_pruefen(const QString& pfad);
+
+// "1 234 567Byte" (leading blanks without meaning); empty when the file is not found.
+QString Dateigroesse_Text(const QString& pfad);
+
+// "dd.mm.yyyy     hh:nn" of the last change; "unbekannt" or "\"pfad\" existiert nicht".
+QString Dateidatum_Text(const QString& pfad);
+
+// ziel receives quelle turned by winkel degrees (90 = a quarter turn to the left, 270 = to
+// the right). Quarter turns move every pixel exactly; other angles leave black where no
+// source pixel lands.
+void Bild_drehen(const QImage& quelle, QImage& ziel, int winkel);
+
+// Writes bild as JPEG, quality 80, to pfad with the extension ".jpg", replacing such a file
+// atomically. A failure is shown as "Fehler1: Nicht gespeichert!". Returns success.
+bool als_JPG_speichern(const QImage& bild, const QString& pfad);
+
+// Reads a format the codecs do not know through the external converter "kelvohh".
+void fremdes_Format_laden(QImage& bild, const QString& pfad);
+
+namespace kelvo {
+
+// No picture whose decoded form would need more memory than this is loaded.
+constexpr qint64 bildSpeicherGrenze = qint64(1) << 30;
+
+// Size of the picture in pfad as shown (EXIF orientation applied), from its header alone;
+// invalid when the header cannot be read.
+QSize aufrechteBildgroesse(const QString& pfad);
+
+// Decodes pfad directly at the size ziel (upright) where the codec can decode smaller
+// than full size (JPEG), which is much faster than a full decode. Returns a null image
+// where that is not possible or fails; the caller then loads the full picture.
+QImage verkleinertLaden(const QString& pfad, QSize ziel);
+
+// pfad with its extension (from the last dot of the file name) replaced by endung.
+QString endungErsetzen(const QString& pfad, const QString& endung);
+
+// The conversion file the external converter writes (program folder, program name, ".bmp").
+QString Konvertierdatei();
+
+} // namespace kelvo
