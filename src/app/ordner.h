@@ -1,0 +1,99 @@
+#pragma once
+// The current folder and the listing of a folder into the main window's two lists: the picture
+// list and the list of all other files.
+//
+// The rules here never touch a widget. The main window installs itself as the kelvo::Explorer;
+// without one (rule tests, before the window exists) the current folder is the remembered one
+// and listing a folder shows nothing.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// List mode for the run: 1 by date, 2 by size, any other value by name.
+inline int Sortierart = 0;
+
+// The current folder with a trailing separator: the folder of the tree's selected node, else
+// the remembered one; a lone "/" when there is neither.
+QString aktueller_Ordner();
+// Remembers the folder under Instanzschluessel; an empty folder forgets it.
+void Ordner_merken(const QString& ordner);
+// Remembers the folder, walks the folder tree to it, selects its node and lists it.
+void Ordner_zeigen(const QString& ordner);
+// Fills both lists from the folder, divides the height between them and reselects the picture
+// and the file shown last (by name).
+void Ordner_einlesen(const QString& ordner);
+// Remembers pfad as the picture or file shown last and shows its folder.
+void Datei_zeigen(const QString& pfad);
+// aktueller_Ordner + the file name of the current entry of the file list (picture list);
+// empty when the list has no current entry.
+QString gewaehlte_Datei();
+QString gewaehltes_Bild();
+// The refresh of the main window: Ordner_zeigen(aktueller_Ordner()). Call it after changing
+// files of the current folder.
+void Ansicht_aktualisieren();
+
+// The file name of a list entry: the text after the first " | ", or the whole entry.
+QString Dateiname_aus_Eintrag(const QString& eintrag);
+// The entry text of one file under the current Sortierart.
+QString Listeneintrag(const QString& name, qint64 groesse, const QDateTime& geaendert);
+
+namespace kelvo {
+
+inline const QString schluesselLetzteDatei =
+    QStringLiteral("Zuletzt gezeigte Datei (vollstaendiger Pfad)");
+
+// What the rules need of the main window. Installed by the window for its lifetime.
+class Explorer {
+public:
+    virtual ~Explorer() = default;
+    // Folder of the tree's selected node with a trailing separator; empty when none is
+    // selected.
+    virtual QString baumOrdner() const = 0;
+    // Walks the tree to the folder and lists it (folder already remembered).
+    virtual void ordnerZeigen(const QString& ordner) = 0;
+    virtual void ordnerEinlesen(const QString& ordner) = 0;
+    // Text of the current entry of the picture list (bilder) or the file list; empty if none.
+    virtual QString aktuellerEintrag(bool bilder) const = 0;
+};
+Explorer* explorer();
+void setzeExplorer(Explorer* e);
+
+// "# ### ###": groups of three digits, the two blanks always present, further digits in
+// front ("  12", " 1 234", "12 345 678").
+QString kurzeGroesse(qint64 bytes);
+// "000 000 000": nine digits with leading zeros, further digits in front.
+QString gepolsterteGroesse(qint64 bytes);
+
+// Modification time as "dd.mm.yyyy" and as the sortable key "yyyy_mm_dd", in local time.
+struct Datumstexte {
+    QString text;
+    QString schluessel;
+};
+
+// Listing entries of one folder, already in list order.
+struct Ordnerinhalt {
+    QStringList bilder;
+    QStringList texte;
+};
+
+// A name is listed unless it lacks ".ht" and is a folder or begins with ".".
+bool wirdGelistet(const QString& name, bool istOrdner);
+
+// Entry text for mode sortierart; the date texts are passed in so a caller can reuse them.
+QString eintragText(const QString& name, qint64 groesse, const Datumstexte& datum, int sortierart);
+
+// Entries of every listed name of the folder, the pictures apart, each list sorted without
+// regard to case. An unreadable or missing folder gives empty lists.
+Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart);
+
+// Sorts entries as the lists keep them: without regard to case, ties by exact text.
+void eintraegeSortieren(QStringList& eintraege);
+
+// Height of the picture list for b pictures and t other files in a window hoehe high.
+int bildlistenHoehe(qsizetype b, qsizetype t, int hoehe);
+
+// ordner with a trailing separator.
+QString mitTrenner(const QString& ordner);
+
+} // namespace kelvo
