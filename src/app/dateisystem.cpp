@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvo {
 
@@ -81,45 +82,65 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
         setzeFehler(fehler, QStringLiteral("keine Datei: ") + quelle);
         return false;
     }
-    QFile ein(quelle);
-    if (!ein.open(QIODevice::ReadOnly)) {
-        setzeFehler(fehler, ein.errorString());
+    const QByteArray von = QFile::encodeName(quelle);
+    const int ein = ::open(von.constData(), O_RDONLY | O_CLOEXEC);
+    if (ein < 0) {
+        setzeFehler(fehler, errnoText());
         return false;
     }
-    const QDateTime zeit = QFileInfo(quelle).lastModified();
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly)) {
-        setzeFehler(fehler, aus.errorString());
+    struct stat st {};
+    ::fstat(ein, &st);
+    const QFileInfo zielInfo(ziel);
+    QByteArray tmp = QFile::encodeName(zielInfo.absolutePath() + QStringLiteral("/.")
+                                       + zielInfo.fileName() + QStringLiteral(".kelvo-XXXXXX"));
+    const int aus = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (aus < 0) {
+        setzeFehler(fehler, errnoText());
+        ::close(ein);
         return false;
     }
-    constexpr qint64 block = 1 << 20;
-    QByteArray puffer;
-    qint64 geschrieben = 0;
-    while (true) {
-        puffer = ein.read(block);
-        if (puffer.isEmpty())
+    bool ok = true;
+    off_t geschrieben = 0;
+    std::vector<char> puffer(1 << 20);
+    while (ok) {
+        const ssize_t n = ::read(ein, puffer.data(), puffer.size());
+        if (n == 0)
             break;
-        if (aus.write(puffer) != puffer.size()) {
-            setzeFehler(fehler, aus.errorString());
-            aus.cancelWriting();
-            return false;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
         }
-        geschrieben += puffer.size();
+        ssize_t weg = 0;
+        while (weg < n) {
+            const ssize_t w = ::write(aus, puffer.data() + weg, size_t(n - weg));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok = false;
+                break;
+            }
+            weg += w;
+        }
+        geschrieben += n;
     }
-    if (ein.error() != QFile::NoError || geschrieben != ein.size() || !aus.flush()
-        || ::fsync(aus.handle()) != 0) {
-        setzeFehler(fehler, ein.error() != QFile::NoError ? ein.errorString()
-                                                          : QStringLiteral("Kopie unvollständig"));
-        aus.cancelWriting();
-        return false;
+    if (ok && geschrieben != st.st_size) {
+        errno = EIO;
+        ok = false;
     }
-    // The time is set on the temporary file, so the target appears complete with its time.
-    aus.setFileTime(zeit, QFileDevice::FileModificationTime);
-    if (!aus.commit()) {
-        setzeFehler(fehler, aus.errorString());
-        return false;
-    }
-    return true;
+    // The time goes on the temporary file, so the target appears complete with its time.
+    const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
+    ok = ok && ::fsync(aus) == 0 && ::futimens(aus, zeiten) == 0;
+    const int fehlerNr = errno;
+    ok = (::close(aus) == 0) && ok;
+    ::close(ein);
+    if (ok && ::rename(tmp.constData(), QFile::encodeName(ziel).constData()) == 0)
+        return true;
+    errno = ok ? errno : fehlerNr;
+    setzeFehler(fehler, errnoText());
+    ::unlink(tmp.constData());
+    return false;
 }
 
 bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler)

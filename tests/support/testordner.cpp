@@ -1,8 +1,11 @@
 #include "testordner.h"
 
+#include "app/dateihilfen.h"
 #include "app/einstellungen.h"
 #include "app/programm.h"
 #include "export/signaltoene.h"
+#include "pictures/aktuelles_bild.h"
+#include "pictures/bildpuffer.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,8 @@ QString Testordner::datei(const QString& rel, const QByteArray& inhalt, const QD
     QFile f(p);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
     f.write(inhalt);
+    // Buffered bytes written at close would set the time anew.
+    f.flush();
     if (zeit.isValid())
         f.setFileTime(zeit, QFileDevice::FileModificationTime);
     f.close();
@@ -66,6 +71,14 @@ void globalenZustandZuruecksetzen()
     Zweitmonitor_Modus = false;
     Nebeninstanz_Oben = 0;
     gespeichert = true;
+    Ueberschreibmodus = 0;
+    Bildmodus = 0;
+    neu_laden = true;
+    Zoomprozent = 100;
+    Vorschau_erstmals = true;
+    grosse_Datei.clear();
+    Bildpuffer1 = Bildpuffer2 = Bildpuffer3 = QImage();
+    vorschauVergessen();
 }
 
 KelvoTest::KelvoTest()

@@ -1,0 +1,159 @@
+#include "app/forms/dialogfenster.h"
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "testordner.h"
+#include "tools/forms/tform9_merkzettel.h"
+
+#include "app/einstellungen.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using kelvo::test::KelvoTest;
+
+namespace {
+
+// Clicks a button of the modal window that opens next.
+void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
+{
+    QTimer::singleShot(0, [aktion] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        aktion(w);
+    });
+}
+
+class Fenstertest : public KelvoTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        static kelvo::test::Testordner ordner;
+        if (!Form1)
+            Fenster_erzeugen();
+    }
+};
+
+} // namespace
+
+TEST_F(Fenstertest, ZweiundvierzigFensterInFesterReihenfolge)
+{
+    const QStringList klassen = QString(
+        "TForm1 TForm9frage TForm2bild TForm2HTML TForm99test TForm2kl TForm2Ini TForm2schwarz "
+        "TForm3exe TForm9info TForm3Bildspeichern TForm3_internet TForm3Favoriten TForm3bild "
+        "TForm9eingabe TForm9loeschen TForm3Favoriten_w TForm3links TForm9Farbe TForm4umbenennen "
+        "TForm3Bildspeichernalle TForm9suchen TForm2abild TForm2reinerText TForm2drucken "
+        "TForm3ausschneiden TForm9version TForm9zwischen TForm9binaer TForm1hilfe "
+        "Tform2_zuaufwendig TForm3auffestplatte TForm2papierkorb TForm2_addition "
+        "TForm9_Merkzettel TForm9_Rechner TForm9einblenden TForm4uebersicht TForm9frage_abbruch "
+        "TForm3_vorlage TForm9loeschpuffer TForm9gleicheZeilen").split(' ');
+    const QList<QWidget*> fenster = alle_Fenster();
+    ASSERT_EQ(fenster.size(), 42);
+    for (int i = 0; i < 42; ++i) {
+        EXPECT_EQ(QString(fenster[i]->metaObject()->className()), klassen[i]);
+        EXPECT_EQ(fenster[i]->objectName(), klassen[i].mid(1)) << i;
+        EXPECT_FALSE(fenster[i]->isVisible());
+    }
+}
+
+TEST_F(Fenstertest, FrageBemisstDetailsUndTitelleisteAntwortetNein)
+{
+    QStringList hundert;
+    for (int i = 0; i < 100; ++i)
+        hundert << QString::number(i);
+    int memoHoehe = -1;
+    naechstesModalesFenster([&](QWidget* w) {
+        memoHoehe = Form9frage->Memo1->height();
+        w->findChild<QPushButton*>("Button1")->click();
+    });
+    EXPECT_TRUE(Form9frage->fragen("Frage?", hundert.join("\r\n")));
+    EXPECT_EQ(memoHoehe, 20 * 15 + 25);
+
+    naechstesModalesFenster([&](QWidget* w) {
+        memoHoehe = Form9frage->Memo1->isVisible() ? Form9frage->Memo1->height() : 0;
+        w->close();
+    });
+    EXPECT_FALSE(Form9frage->fragen("Frage?", QString())) << "title bar answers Nein";
+    EXPECT_EQ(memoHoehe, 0);
+    EXPECT_EQ(Form9frage->height(), Form9frage->Panel1->height() + 37);
+}
+
+TEST_F(Fenstertest, DreiwegefrageAntwortetAuchNachJaBeimSchliessenAbbrechen)
+{
+    naechstesModalesFenster([](QWidget* w) { w->findChild<QPushButton*>("B_ja")->click(); });
+    EXPECT_EQ(Form9frage_abbruch->fragen("Text", 10, 10, false, 0), 0);
+    naechstesModalesFenster([](QWidget* w) { w->findChild<QPushButton*>("B_nein")->click(); });
+    EXPECT_EQ(Form9frage_abbruch->fragen("Text", 10, 10, false, 0), 1);
+    naechstesModalesFenster([](QWidget* w) { w->close(); });
+    EXPECT_EQ(Form9frage_abbruch->fragen("Text", 10, 10, false, 0), 2);
+}
+
+TEST_F(Fenstertest, EingabeGibtTextAuchNachAbbruch)
+{
+    QString text = "alt";
+    naechstesModalesFenster([](QWidget*) {
+        Form9eingabe->Edit1->setText("neu");
+        Form9eingabe->Button2->click();
+    });
+    EXPECT_FALSE(Form9eingabe->eingeben(text, "Hinweis"));
+    EXPECT_EQ(text, "neu");
+    naechstesModalesFenster([](QWidget*) {
+        Form9eingabe->Edit1->setText("enter");
+        emit Form9eingabe->Edit1->returnPressed();
+    });
+    EXPECT_TRUE(Form9eingabe->eingeben(text, "Hinweis"));
+    EXPECT_EQ(text, "enter");
+}
+
+TEST_F(Fenstertest, InfoFensterRichtetHoeheNachZeilen)
+{
+    int hoehe = 0;
+    naechstesModalesFenster([&](QWidget* w) {
+        hoehe = w->height();
+        Form9info->Button1->click();
+    });
+    Form9info->zeigen("eins\ndrei\nzwei", "Information", "I", 0, 0, 1080, false, 0);
+    EXPECT_EQ(hoehe, 3 * 20 + 24 + 35);
+    EXPECT_EQ(Form9info->windowTitle(), "Information");
+
+    QStringList viele;
+    for (int i = 0; i < 40; ++i)
+        viele << "Zeile";
+    naechstesModalesFenster([&](QWidget* w) {
+        hoehe = w->height();
+        Form9info->M_info->appendPlainText("getippt"); // typing into the text closes it
+    });
+    Form9info->zeigen(viele.join('\n'), "Fehler!", "?", 0, 0, 1000, false, 0);
+    EXPECT_EQ(hoehe, 750);
+}
+
+TEST_F(Fenstertest, MerkzettelSpeichertUndLaedt)
+{
+    Einstellungen.clear();
+    Form9_Merkzettel->Memo1->setPlainText("eins\n\n   \nvier");
+    Form9_Merkzettel->Button1Click();
+    EXPECT_EQ(Einstellung_lesen("Merkzettel0"), "eins");
+    EXPECT_EQ(Einstellung_lesen("Merkzettel1"), "");
+    EXPECT_EQ(Einstellung_lesen("Merkzettel3"), "vier");
+    Form9_Merkzettel->laden();
+    EXPECT_EQ(Form9_Merkzettel->Memo1->toPlainText(), "eins\nvier");
+
+    QStringList zeilen;
+    for (int i = 0; i < 120; ++i)
+        zeilen << QString("Zeile %1").arg(i);
+    Form9_Merkzettel->Memo1->setPlainText(zeilen.join('\n'));
+    Form9_Merkzettel->Button1Click();
+    EXPECT_EQ(Einstellung_lesen("Merkzettel99"), "Zeile 99");
+    ASSERT_FALSE(p.meldungen.isEmpty());
+    EXPECT_EQ(p.meldungen.last().text, "Beachten Sie: Es werden maximal 100 Zeilen gespeichert.\r\n"
+                                       "Der Rest wird ignoriert.");
+    EXPECT_EQ(p.meldungen.last().titel, "Fehler!");
+    Form9_Merkzettel->Memo1->setPlainText("x");
+    Form9_Merkzettel->Button2Click();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Einstellung_lesen(QString("Merkzettel%1").arg(i)), "");
+}

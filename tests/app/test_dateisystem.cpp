@@ -1,0 +1,78 @@
+#include "app/dateisystem.h"
+#include "kleines_dateisystem.h"
+#include "testordner.h"
+
+#include <QFileInfo>
+
+using kelvo::test::KelvoTest;
+using kelvo::test::KleinesDateisystem;
+using kelvo::test::Testordner;
+
+class Dateisystemtest : public KelvoTest {
+protected:
+    const QDateTime alt = QDateTime(QDate(2015, 3, 1), QTime(12, 0, 0));
+};
+
+TEST_F(Dateisystemtest, KopieBehaeltZeitUndErsetztZiel)
+{
+    const QString q = t.datei("q.jpg", "neu", alt);
+    const QString z = t.datei("z.jpg", "alter Inhalt");
+    ASSERT_TRUE(kelvo::dateiKopieren(q, z));
+    EXPECT_EQ(Testordner::lesen(z), QByteArray("neu"));
+    EXPECT_EQ(QFileInfo(z).lastModified(), alt);
+    EXPECT_FALSE(kelvo::dateiKopieren(t.pfad("fehlt"), z));
+    EXPECT_FALSE(kelvo::dateiKopieren(q, t.pfad("kein/ordner/z.jpg")));
+    EXPECT_EQ(Testordner::lesen(z), QByteArray("neu"));
+}
+
+TEST_F(Dateisystemtest, UmbenennenErsetztNie)
+{
+    const QString q = t.datei("q.txt", "quelle");
+    const QString z = t.datei("z.txt", "ziel");
+    EXPECT_FALSE(kelvo::umbenennenOhneErsetzen(q, z));
+    EXPECT_EQ(Testordner::lesen(z), QByteArray("ziel"));
+    EXPECT_EQ(Testordner::lesen(q), QByteArray("quelle"));
+    ASSERT_TRUE(kelvo::umbenennenOhneErsetzen(q, t.pfad("neu.txt")));
+    EXPECT_FALSE(QFileInfo::exists(q));
+    ASSERT_TRUE(kelvo::verschiebenErsetzend(t.pfad("neu.txt"), z));
+    EXPECT_EQ(Testordner::lesen(z), QByteArray("quelle"));
+}
+
+TEST_F(Dateisystemtest, NurRegulaereDateienWerdenGelesen)
+{
+    EXPECT_TRUE(kelvo::istRegulaereDatei(t.datei("a")));
+    EXPECT_FALSE(kelvo::istRegulaereDatei(t.ordner("o")));
+    EXPECT_FALSE(kelvo::istRegulaereDatei(QStringLiteral("/dev/null")));
+    EXPECT_FALSE(kelvo::dateiKopieren(QStringLiteral("/dev/zero"), t.pfad("null")));
+}
+
+TEST_F(Dateisystemtest, VolleFestplatteLaesstAlteDateiGanz)
+{
+    KleinesDateisystem fs(64);
+    if (!fs.isValid())
+        GTEST_SKIP() << fs.grund().toStdString();
+    const QByteArray alterInhalt(20 * 1024, 'a');
+    ASSERT_TRUE(kelvo::atomarSchreiben(fs.pfad("kelvo.ini"), alterInhalt));
+    EXPECT_FALSE(kelvo::atomarSchreiben(fs.pfad("kelvo.ini"), QByteArray(100 * 1024, 'b')));
+    EXPECT_EQ(Testordner::lesen(fs.pfad("kelvo.ini")), alterInhalt);
+    // A small write that fits the cache but not the disk must fail as well.
+    ASSERT_TRUE(kelvo::atomarSchreiben(fs.pfad("fuellung"), QByteArray(40 * 1024, 'c')));
+    EXPECT_FALSE(kelvo::atomarSchreiben(fs.pfad("kelvo.ini"), QByteArray(30 * 1024, 'd')));
+    EXPECT_EQ(Testordner::lesen(fs.pfad("kelvo.ini")), alterInhalt);
+}
+
+TEST_F(Dateisystemtest, VerschiebenUeberDateisystemeKopiertErstVollstaendig)
+{
+    KleinesDateisystem fs(64);
+    if (!fs.isValid())
+        GTEST_SKIP() << fs.grund().toStdString();
+    const QString klein = t.datei("klein.jpg", QByteArray(1000, 'k'), alt);
+    ASSERT_TRUE(kelvo::umbenennenOhneErsetzen(klein, fs.pfad("klein.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(klein));
+    EXPECT_EQ(QFileInfo(fs.pfad("klein.jpg")).lastModified(), alt);
+
+    const QString gross = t.datei("gross.jpg", QByteArray(200 * 1024, 'g'));
+    EXPECT_FALSE(kelvo::umbenennenOhneErsetzen(gross, fs.pfad("gross.jpg")));
+    EXPECT_EQ(QFileInfo(gross).size(), 200 * 1024) << "source kept after a failed copy";
+    EXPECT_FALSE(QFileInfo::exists(fs.pfad("gross.jpg")));
+}

@@ -1,0 +1,62 @@
+#include "app/einstellungen.h"
+#include "testordner.h"
+
+using kelvo::test::KelvoTest;
+
+class Einstellungstest : public KelvoTest {};
+
+TEST_F(Einstellungstest, LesenSuchtSchluesselMitGleichheitszeichen)
+{
+    Einstellungen = {QStringLiteral("Merkzettel10=zehn"), QStringLiteral("suchen=klein"),
+                     QStringLiteral("Pfad=a=b"), QStringLiteral("abc")};
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("Merkzettel1")), QString());
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("Merkzettel10")), QStringLiteral("zehn"));
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("Suchen")), QString()) << "keys are case-sensitive";
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("Pfad")), QStringLiteral("a=b"));
+}
+
+TEST_F(Einstellungstest, SchreibenErsetztHaengtAnOderLoescht)
+{
+    Einstellungen = {QStringLiteral("a=1"), QStringLiteral("b=2")};
+    Einstellung_schreiben(QStringLiteral("a"), QStringLiteral("neu"));
+    Einstellung_schreiben(QStringLiteral("c"), QStringLiteral("3"));
+    Einstellung_schreiben(QStringLiteral("b"), QString());
+    Einstellung_schreiben(QStringLiteral("fehlt"), QString());
+    EXPECT_EQ(Einstellungen, (QStringList{"a=neu", "c=3"}));
+}
+
+TEST_F(Einstellungstest, SpeichernSortiertKuerztUndEntferntDoppelte)
+{
+    const QStringList roh = {"  Zeta=1 ", "\tSuchen=x", "suchen=x", "", "   ", "abc", "Alpha=2\x01",
+                             "ä=3"};
+    EXPECT_EQ(kelvo::einstellungenZumSpeichern(roh),
+              (QStringList{"abc", "Alpha=2", "Suchen=x", "Zeta=1", "ä=3"}));
+}
+
+TEST_F(Einstellungstest, DateiRundreiseMitAllenZeilenenden)
+{
+    const QString ini = Ini_Dateiname();
+    EXPECT_EQ(ini, t.pfad(QStringLiteral("programm/kelvo.ini")));
+    EXPECT_EQ(Ini_Dateiname(QStringLiteral("pfade_vorgemerktebilder")),
+              t.pfad(QStringLiteral("programm/kelvo_pfade_vorgemerktebilder.ini")));
+
+    t.datei(QStringLiteral("programm/kelvo.ini"), "b=2\rA=1\nc=\xc3\xa4\r\nabc");
+    kelvo::einstellungenLaden();
+    EXPECT_EQ(Einstellungen, (QStringList{"b=2", "A=1", "c=ä", "abc"}));
+
+    ASSERT_TRUE(kelvo::einstellungenSpeichern(kelvo::einstellungenZumSpeichern(Einstellungen)));
+    EXPECT_EQ(kelvo::test::Testordner::lesen(ini), QByteArray("A=1\r\nabc\r\nb=2\r\nc=\xc3\xa4\r\n"));
+    Einstellungen.clear();
+    kelvo::einstellungenLaden();
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("c")), QStringLiteral("ä"));
+}
+
+TEST_F(Einstellungstest, FehlendeOderUnlesbareDateiGibtLeereEinstellungen)
+{
+    Einstellungen = {QStringLiteral("alt=1")};
+    kelvo::einstellungenLaden();
+    EXPECT_TRUE(Einstellungen.isEmpty());
+    t.ordner(QStringLiteral("programm/kelvo.ini")); // a folder in the file's place
+    kelvo::einstellungenLaden();
+    EXPECT_TRUE(Einstellungen.isEmpty());
+}

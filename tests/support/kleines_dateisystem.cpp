@@ -1,0 +1,37 @@
+#include "kleines_dateisystem.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace kelvo::test {
+
+KleinesDateisystem::KleinesDateisystem(int kilobytes)
+{
+    if (::geteuid() != 0) {
+        m_grund = QStringLiteral("mounting a tmpfs needs root");
+        return;
+    }
+    const QByteArray ziel = QFile::encodeName(m_dir.path());
+    const QByteArray optionen = "size=" + QByteArray::number(kilobytes) + "k";
+    if (::mount("tmpfs", ziel.constData(), "tmpfs", 0, optionen.constData()) != 0) {
+        m_grund = QStringLiteral("mount failed: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    m_eingehaengt = true;
+}
+
+KleinesDateisystem::~KleinesDateisystem()
+{
+    if (m_eingehaengt)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+QString KleinesDateisystem::pfad(const QString& rel) const
+{
+    return m_dir.path() + QLatin1Char('/') + rel;
+}
+
+} // namespace kelvo::test

@@ -1,0 +1,24 @@
+#pragma once
+// A small tmpfs mounted for a test (needs root); shows full disks and moves across file
+// systems. isValid() is false where mounting is not possible, and grund() says why.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kelvo::test {
+
+class KleinesDateisystem {
+public:
+    explicit KleinesDateisystem(int kilobytes);
+    ~KleinesDateisystem();
+    bool isValid() const { return m_eingehaengt; }
+    QString grund() const { return m_grund; }
+    QString pfad(const QString& rel = QString()) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_eingehaengt = false;
+    QString m_grund;
+};
+
+} // namespace kelvo::test
