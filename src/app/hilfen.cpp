@@ -282,8 +282,9 @@ QString Zeile_umbrechen(const QString& zeile, int breite)
             }
         }
         // A first word longer than breite stays whole, but what follows it is still wrapped.
+        // Blanks after the last word alone are no place for a break.
         if (p < 0) {
-            for (qsizetype i = std::max<qsizetype>(qsizetype(breite) + 1, 1); i < laenge; ++i) {
+            for (qsizetype i = std::max<qsizetype>(qsizetype(breite) + 1, 1); a + i < ende; ++i) {
                 if (zeile[a + i] == blank) {
                     p = i;
                     break;
