@@ -15,9 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kelvo {
+namespace kelvo
+{
 
-namespace {
+namespace
+{
 
 void setzeFehler(QString* fehler, const QString& text)
 {
@@ -88,11 +90,12 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
         setzeFehler(fehler, errnoText());
         return false;
     }
-    struct stat st {};
+    struct stat st {
+    };
     ::fstat(ein, &st);
     const QFileInfo zielInfo(ziel);
-    QByteArray tmp = QFile::encodeName(zielInfo.absolutePath() + QStringLiteral("/.")
-                                       + zielInfo.fileName() + QStringLiteral(".kelvo-XXXXXX"));
+    QByteArray tmp = QFile::encodeName(zielInfo.absolutePath() + QStringLiteral("/.") +
+                                       zielInfo.fileName() + QStringLiteral(".kelvo-XXXXXX"));
     const int aus = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (aus < 0) {
         setzeFehler(fehler, errnoText());
@@ -159,7 +162,8 @@ bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString*
         return false;
     }
     if (!istRegulaereDatei(quelle)) {
-        setzeFehler(fehler, QStringLiteral("Ordner können nicht zwischen Laufwerken verschoben werden"));
+        setzeFehler(fehler,
+                    QStringLiteral("Ordner können nicht zwischen Laufwerken verschoben werden"));
         return false;
     }
     const qint64 groesse = QFileInfo(quelle).size();
@@ -210,7 +214,8 @@ bool schreibbarMachen(const QString& pfad)
 
 bool istRegulaereDatei(const QString& pfad)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
         return false;
     return S_ISREG(st.st_mode);

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kelvo {
+namespace kelvo
+{
 
 // Writes bytes to a temporary file beside pfad, checks it is complete and renames it over
 // pfad. On failure pfad is unchanged and false is returned.
@@ -17,8 +18,7 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler =
 
 // Renames quelle to ziel; an existing ziel makes it fail. Across file systems the file is
 // copied (keeping its time) and the source deleted only after the copy is complete.
-bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel,
-                            QString* fehler = nullptr);
+bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 
 // Like umbenennenOhneErsetzen, but replaces an existing regular file ziel atomically.
 bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler = nullptr);

@@ -39,7 +39,8 @@ QString Ini_Dateiname(const QString& name)
     return pfad + QStringLiteral(".ini");
 }
 
-namespace kelvo {
+namespace kelvo
+{
 
 QStringList zeilenAusBytes(const QByteArray& bytes)
 {
@@ -82,7 +83,8 @@ bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen)
     return atomarSchreiben(pfad, bytes);
 }
 
-namespace {
+namespace
+{
 bool istLeerOderSteuerzeichen(QChar c)
 {
     return c.unicode() <= 0x20;

@@ -15,7 +15,8 @@ void Einstellung_schreiben(const QString& schluessel, const QString& wert);
 // Program folder + program name + ("_" + name) + ".ini".
 QString Ini_Dateiname(const QString& name = QString());
 
-namespace kelvo {
+namespace kelvo
+{
 
 // Splits file bytes into lines at CR, LF or CR LF.
 QStringList zeilenAusBytes(const QByteArray& bytes);

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-namespace kelvo {
+namespace kelvo
+{
 
 Instanzentscheidung rolleAusMarke(const QString& markentext)
 {
@@ -55,9 +56,9 @@ bool ordnerVergessen(const QString& ordner)
     if (!QFileInfo::exists(ordner))
         return false;
     const QByteArray typ = QStorageInfo(ordner).fileSystemType();
-    static const QByteArrayList netz = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs",
-                                        "fuse.sshfs", "9p", "afs", "ncpfs", "davfs",
-                                        "fuse.davfs2", "glusterfs", "ceph"};
+    static const QByteArrayList netz = {"nfs",   "nfs4",        "cifs",      "smb3", "smbfs",
+                                        "sshfs", "fuse.sshfs",  "9p",        "afs",  "ncpfs",
+                                        "davfs", "fuse.davfs2", "glusterfs", "ceph"};
     return netz.contains(typ);
 }
 

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace kelvo {
+namespace kelvo
+{
 
 enum class Instanzrolle { Erste, Weitere, Neben };
 

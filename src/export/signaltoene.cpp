@@ -3,11 +3,12 @@
 #include "platform/plattform.h"
 
 #include <QtEndian>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
-namespace {
+namespace
+{
 
 constexpr int Frames = 4410;
 

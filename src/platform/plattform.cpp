@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
-namespace kelvo {
+namespace kelvo
+{
 
-namespace {
+namespace
+{
 Plattform* g_plattform = nullptr;
 }
 

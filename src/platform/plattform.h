@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace kelvo {
+namespace kelvo
+{
 
-class Plattform {
+class Plattform
+{
 public:
     virtual ~Plattform() = default;
 

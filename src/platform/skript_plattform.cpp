@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvo {
+namespace kelvo
+{
 
 bool SkriptPlattform::frage(const QString& frage, const QString& details)
 {

@@ -7,9 +7,11 @@
 #include <QList>
 #include <deque>
 
-namespace kelvo {
+namespace kelvo
+{
 
-class SkriptPlattform : public Plattform {
+class SkriptPlattform : public Plattform
+{
 public:
     struct Frage {
         QString frage, details;

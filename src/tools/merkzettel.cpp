@@ -2,9 +2,11 @@
 
 #include "app/einstellungen.h"
 
-namespace kelvo {
+namespace kelvo
+{
 
-namespace {
+namespace
+{
 QString schluessel(int i)
 {
     return QStringLiteral("Merkzettel") + QString::number(i);

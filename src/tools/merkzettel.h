@@ -3,7 +3,8 @@
 
 #include <QStringList>
 
-namespace kelvo {
+namespace kelvo
+{
 
 inline constexpr int MerkzettelZeilen = 100;
 

@@ -8,7 +8,8 @@ using kelvo::test::KelvoTest;
 using kelvo::test::KleinesDateisystem;
 using kelvo::test::Testordner;
 
-class Dateisystemtest : public KelvoTest {
+class Dateisystemtest : public KelvoTest
+{
 protected:
     const QDateTime alt = QDateTime(QDate(2015, 3, 1), QTime(12, 0, 0));
 };

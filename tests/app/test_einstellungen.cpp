@@ -3,7 +3,9 @@
 
 using kelvo::test::KelvoTest;
 
-class Einstellungstest : public KelvoTest {};
+class Einstellungstest : public KelvoTest
+{
+};
 
 TEST_F(Einstellungstest, LesenSuchtSchluesselMitGleichheitszeichen)
 {
@@ -27,8 +29,8 @@ TEST_F(Einstellungstest, SchreibenErsetztHaengtAnOderLoescht)
 
 TEST_F(Einstellungstest, SpeichernSortiertKuerztUndEntferntDoppelte)
 {
-    const QStringList roh = {"  Zeta=1 ", "\tSuchen=x", "suchen=x", "", "   ", "abc", "Alpha=2\x01",
-                             "ä=3"};
+    const QStringList roh = {"  Zeta=1 ", "\tSuchen=x", "suchen=x",    "",
+                             "   ",       "abc",        "Alpha=2\x01", "ä=3"};
     EXPECT_EQ(kelvo::einstellungenZumSpeichern(roh),
               (QStringList{"abc", "Alpha=2", "Suchen=x", "Zeta=1", "ä=3"}));
 }
@@ -45,7 +47,8 @@ TEST_F(Einstellungstest, DateiRundreiseMitAllenZeilenenden)
     EXPECT_EQ(Einstellungen, (QStringList{"b=2", "A=1", "c=ä", "abc"}));
 
     ASSERT_TRUE(kelvo::einstellungenSpeichern(kelvo::einstellungenZumSpeichern(Einstellungen)));
-    EXPECT_EQ(kelvo::test::Testordner::lesen(ini), QByteArray("A=1\r\nabc\r\nb=2\r\nc=\xc3\xa4\r\n"));
+    EXPECT_EQ(kelvo::test::Testordner::lesen(ini),
+              QByteArray("A=1\r\nabc\r\nb=2\r\nc=\xc3\xa4\r\n"));
     Einstellungen.clear();
     kelvo::einstellungenLaden();
     EXPECT_EQ(Einstellung_lesen(QStringLiteral("c")), QStringLiteral("ä"));

@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QThread>
 
-namespace {
+namespace
+{
 
-class Programmordner {
+class Programmordner
+{
 public:
     Programmordner()
     {
@@ -63,7 +65,8 @@ TEST(Instanzen, ErsteInstanzSchreibtSortierteEinstellungen)
 {
     Programmordner o;
     ASSERT_TRUE(o.gueltig());
-    o.schreiben("kelvo.ini", "zeta=1\r\n  Alpha=2 \r\nalpha=2\r\nBreite des Eigenen Explorers=460\r\n");
+    o.schreiben("kelvo.ini",
+                "zeta=1\r\n  Alpha=2 \r\nalpha=2\r\nBreite des Eigenen Explorers=460\r\n");
     o.startenUndBeenden();
     EXPECT_EQ(o.lesen("kelvo.ini"),
               QByteArray("Alpha=2\r\nBreite des Eigenen Explorers=450\r\nzeta=1\r\n"));

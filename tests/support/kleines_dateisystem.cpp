@@ -6,7 +6,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace kelvo::test {
+namespace kelvo::test
+{
 
 KleinesDateisystem::KleinesDateisystem(int kilobytes)
 {

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace kelvo::test {
+namespace kelvo::test
+{
 
-class KleinesDateisystem {
+class KleinesDateisystem
+{
 public:
     explicit KleinesDateisystem(int kilobytes);
     ~KleinesDateisystem();

@@ -11,7 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace kelvo::test {
+namespace kelvo::test
+{
 
 Testordner::Testordner()
 {
@@ -72,6 +73,8 @@ void globalenZustandZuruecksetzen()
     Nebeninstanz_Oben = 0;
     gespeichert = true;
     Ueberschreibmodus = 0;
+    vorgemerkte_Bilder.clear();
+    vorgemerkte_Texte.clear();
     Bildmodus = 0;
     neu_laden = true;
     Zoomprozent = 100;

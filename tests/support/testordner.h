@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace kelvo::test {
+namespace kelvo::test
+{
 
-class Testordner {
+class Testordner
+{
 public:
     Testordner();
     ~Testordner();
@@ -32,7 +34,8 @@ private:
 };
 
 // Fixture: every test gets a fresh program folder, empty settings and reset globals.
-class KelvoTest : public ::testing::Test {
+class KelvoTest : public ::testing::Test
+{
 protected:
     KelvoTest();
     Testordner t;

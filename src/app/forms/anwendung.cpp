@@ -16,12 +16,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kelvo {
+namespace kelvo
+{
 
-namespace {
+namespace
+{
 
 // An exception that reaches the event loop is shown, and the program goes on.
-class KelvoAnwendung : public QApplication {
+class KelvoAnwendung : public QApplication
+{
 public:
     using QApplication::QApplication;
 
@@ -66,7 +69,8 @@ void beendenBeiSignal()
         if (Form1)
             Form1->close();
     });
-    struct sigaction sa {};
+    struct sigaction sa {
+    };
     sa.sa_handler = signalBehandeln;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -91,9 +95,9 @@ int kelvoAusfuehren(int argc, char** argv)
         QTimer::singleShot(0, Form1, [] {
             QMessageBox::warning(
                 Form1, QStringLiteral("Fehler!"),
-                QStringLiteral("Der Programmordner \"") + Programmordner()
-                    + QStringLiteral("\" ist nicht beschreibbar.\nEinstellungen, vorgemerkte "
-                                     "Dateien und der Papierkorb können nicht gespeichert werden."));
+                QStringLiteral("Der Programmordner \"") + Programmordner() +
+                    QStringLiteral("\" ist nicht beschreibbar.\nEinstellungen, vorgemerkte "
+                                   "Dateien und der Papierkorb können nicht gespeichert werden."));
         });
     }
     const int ergebnis = app.exec();

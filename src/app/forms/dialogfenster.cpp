@@ -15,7 +15,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const QColor WeitereInstanzFarbe(255, 255, 170);
 
@@ -51,14 +52,16 @@ void hintergrund(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle = QP
 
 } // namespace
 
-namespace kelvo {
+namespace kelvo
+{
 
 int angezeigteZeilen(const QPlainTextEdit* memo, const QString& text, int breite)
 {
     const QFont schrift = memo->font();
     const qreal b = std::max(20, breite);
     int zeilen = 0;
-    const QStringList absaetze = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+    const QStringList absaetze = QString(text)
+                                     .replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                      .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                      .split(QLatin1Char('\n'));
     for (const QString& absatz : absaetze) {
@@ -91,8 +94,8 @@ TForm9frage::TForm9frage(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9frage"));
     setWindowTitle(QStringLiteral("Frage"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(520, 160);
 
     Panel1 = panel(this, "Panel1");
@@ -143,8 +146,8 @@ bool TForm9frage::fragen(const QString& frage, const QString& details)
     Panel1->setFixedHeight(panel1);
     int memo = 0;
     if (!details.isEmpty()) {
-        const int breite = width() - 2 * Memo1->frameWidth() - 8
-                           - Memo1->verticalScrollBar()->sizeHint().width();
+        const int breite =
+            width() - 2 * Memo1->frameWidth() - 8 - Memo1->verticalScrollBar()->sizeHint().width();
         const int zeilen = kelvo::angezeigteZeilen(Memo1, details, breite);
         memo = std::min(zeilen, 20) * 15 + 25;
     }
@@ -293,8 +296,8 @@ bool TForm9eingabe::eingeben(QString& text, const QString& hinweis)
 TForm9info::TForm9info(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9info"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     resize(600, 200);
 
     M_info = new QPlainTextEdit(this);

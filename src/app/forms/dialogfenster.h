@@ -10,7 +10,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm9frage : public QDialog {
+class TForm9frage : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9frage(QWidget* parent = nullptr);
@@ -28,7 +29,8 @@ private:
     bool m_antwort = false;
 };
 
-class TForm9frage_abbruch : public QDialog {
+class TForm9frage_abbruch : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9frage_abbruch(QWidget* parent = nullptr);
@@ -46,7 +48,8 @@ private:
     int m_antwort = 2;
 };
 
-class TForm9eingabe : public QDialog {
+class TForm9eingabe : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9eingabe(QWidget* parent = nullptr);
@@ -68,7 +71,8 @@ private:
     bool m_antwort = false;
 };
 
-class TForm9info : public QDialog {
+class TForm9info : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9info(QWidget* parent = nullptr);
@@ -85,7 +89,8 @@ private:
     bool m_fuellen = false;
 };
 
-class TForm9einblenden : public QDialog {
+class TForm9einblenden : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9einblenden(QWidget* parent = nullptr);
@@ -95,7 +100,8 @@ public:
     QLabel* L_einblenden = nullptr;
 };
 
-namespace kelvo {
+namespace kelvo
+{
 // Number of lines a plain text takes when wrapped into a text field of the given width.
 int angezeigteZeilen(const QPlainTextEdit* memo, const QString& text, int breite);
 } // namespace kelvo

@@ -22,13 +22,14 @@
 #include <QUrl>
 #include <QtEndian>
 
-namespace kelvo {
+namespace kelvo
+{
 
 bool QtPlattform::frage(const QString& frage, const QString& details)
 {
     if (!Form9frage)
-        return QMessageBox::question(nullptr, QStringLiteral("Frage"), frage + "\n\n" + details)
-               == QMessageBox::Yes;
+        return QMessageBox::question(nullptr, QStringLiteral("Frage"), frage + "\n\n" + details) ==
+               QMessageBox::Yes;
     return Form9frage->fragen(frage, details);
 }
 

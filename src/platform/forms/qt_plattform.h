@@ -4,9 +4,11 @@
 
 #include "platform/plattform.h"
 
-namespace kelvo {
+namespace kelvo
+{
 
-class QtPlattform : public Plattform {
+class QtPlattform : public Plattform
+{
 public:
     bool frage(const QString& frage, const QString& details) override;
     int frageAbbruch(const QString& text, int links, int oben) override;

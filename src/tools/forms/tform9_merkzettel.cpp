@@ -16,7 +16,8 @@ TForm9_Merkzettel::TForm9_Merkzettel(QWidget* parent) : QDialog(parent)
     resize(520, 420);
 
     Label1 = new QLabel(
-        QStringLiteral("Dieser Merkzettel wird als Erstes beim Start gezeigt, falls etwas notiert ist."),
+        QStringLiteral(
+            "Dieser Merkzettel wird als Erstes beim Start gezeigt, falls etwas notiert ist."),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -58,7 +59,8 @@ void TForm9_Merkzettel::Button1Click()
     const QString text = Memo1->toPlainText();
     const QStringList zeilen = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     if (!kelvo::merkzettelSpeichern(zeilen))
-        Fehler(QStringLiteral("Beachten Sie: Es werden maximal 100 Zeilen gespeichert.\r\nDer Rest wird ignoriert."));
+        Fehler(QStringLiteral(
+            "Beachten Sie: Es werden maximal 100 Zeilen gespeichert.\r\nDer Rest wird ignoriert."));
     close();
 }
 

@@ -7,7 +7,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm9_Merkzettel : public QDialog {
+class TForm9_Merkzettel : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm9_Merkzettel(QWidget* parent = nullptr);

@@ -8,15 +8,16 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 using kelvo::test::KelvoTest;
 
-namespace {
+namespace
+{
 
 // Clicks a button of the modal window that opens next.
 void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
@@ -28,7 +29,8 @@ void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
     });
 }
 
-class Fenstertest : public KelvoTest {
+class Fenstertest : public KelvoTest
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -42,15 +44,19 @@ protected:
 
 TEST_F(Fenstertest, ZweiundvierzigFensterInFesterReihenfolge)
 {
-    const QStringList klassen = QString(
-        "TForm1 TForm9frage TForm2bild TForm2HTML TForm99test TForm2kl TForm2Ini TForm2schwarz "
-        "TForm3exe TForm9info TForm3Bildspeichern TForm3_internet TForm3Favoriten TForm3bild "
-        "TForm9eingabe TForm9loeschen TForm3Favoriten_w TForm3links TForm9Farbe TForm4umbenennen "
-        "TForm3Bildspeichernalle TForm9suchen TForm2abild TForm2reinerText TForm2drucken "
-        "TForm3ausschneiden TForm9version TForm9zwischen TForm9binaer TForm1hilfe "
-        "Tform2_zuaufwendig TForm3auffestplatte TForm2papierkorb TForm2_addition "
-        "TForm9_Merkzettel TForm9_Rechner TForm9einblenden TForm4uebersicht TForm9frage_abbruch "
-        "TForm3_vorlage TForm9loeschpuffer TForm9gleicheZeilen").split(' ');
+    const QStringList klassen =
+        QString(
+            "TForm1 TForm9frage TForm2bild TForm2HTML TForm99test TForm2kl TForm2Ini TForm2schwarz "
+            "TForm3exe TForm9info TForm3Bildspeichern TForm3_internet TForm3Favoriten TForm3bild "
+            "TForm9eingabe TForm9loeschen TForm3Favoriten_w TForm3links TForm9Farbe "
+            "TForm4umbenennen "
+            "TForm3Bildspeichernalle TForm9suchen TForm2abild TForm2reinerText TForm2drucken "
+            "TForm3ausschneiden TForm9version TForm9zwischen TForm9binaer TForm1hilfe "
+            "Tform2_zuaufwendig TForm3auffestplatte TForm2papierkorb TForm2_addition "
+            "TForm9_Merkzettel TForm9_Rechner TForm9einblenden TForm4uebersicht "
+            "TForm9frage_abbruch "
+            "TForm3_vorlage TForm9loeschpuffer TForm9gleicheZeilen")
+            .split(' ');
     const QList<QWidget*> fenster = alle_Fenster();
     ASSERT_EQ(fenster.size(), 42);
     for (int i = 0; i < 42; ++i) {

@@ -1,0 +1,132 @@
+#include "app/vormerken.h"
+
+#include "app/dateihilfen.h"
+#include "app/dateisystem.h"
+#include "app/dialoge.h"
+#include "app/einstellungen.h"
+#include "app/programm.h"
+#include "export/signaltoene.h"
+#include "platform/plattform.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelvo
+{
+
+namespace
+{
+
+QString ordnerVon(const QString& pfad)
+{
+    const qsizetype i = pfad.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? QString() : pfad.left(i + 1);
+}
+
+QString nameVon(const QString& pfad)
+{
+    return pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void ladenFallsVorhanden(Vormerkart art)
+{
+    const QString datei = vormerkdatei(art);
+    if (!QFileInfo::exists(datei))
+        return;
+    QStringList zeilen;
+    if (textdateiLesen(datei, zeilen))
+        vormerkliste(art) = zeilen;
+}
+
+// Copies or moves one marked file. Returns false on the same-folder error (the batch stops).
+bool einfuegenEinzeln(const QString& quelle, const QString& zielordner, bool verschieben)
+{
+    const QString ziel = zielordner + nameVon(quelle);
+    if (ordnerVon(quelle) == ordnerVon(ziel)) {
+        Fehler(QStringLiteral("Sie können die Dateien nicht in den selben Order kopieren."));
+        return false;
+    }
+    if (!verschieben) {
+        Datei_kopieren_mit_Frage(quelle, ziel);
+        return true;
+    }
+    // A plain rename never replaces a file; an existing target or another file system goes
+    // through the copy with its overwrite decision, and the source goes only after a whole copy.
+    if (umbenennenOhneErsetzen(quelle, ziel))
+        return true;
+    if (Datei_kopieren_mit_Frage(quelle, ziel))
+        QFile::remove(quelle);
+    return true;
+}
+
+} // namespace
+
+QStringList& vormerkliste(Vormerkart art)
+{
+    return art == Vormerkart::Bilder ? vorgemerkte_Bilder : vorgemerkte_Texte;
+}
+
+QString vormerkdatei(Vormerkart art)
+{
+    return Ini_Dateiname(art == Vormerkart::Bilder ? QStringLiteral("pfade_vorgemerktebilder")
+                                                   : QStringLiteral("pfade_vorgemerktetexte"));
+}
+
+void vormerken(Vormerkart art, const QStringList& pfade)
+{
+    vormerkliste(art) = pfade;
+    textdateiSchreiben(vormerkdatei(art), pfade);
+}
+
+bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,
+                          const std::function<void(const QString&)>& fortschritt)
+{
+    const bool bilder = art == Vormerkart::Bilder;
+    if (!bilder)
+        Ueberschreibmodus = 0;
+    ladenFallsVorhanden(art);
+    const QStringList liste = vormerkliste(art);
+    if (liste.isEmpty()) {
+        Fehler(bilder ? QStringLiteral("Sie haben noch keine Bilder vorgemerkt.")
+                      : QStringLiteral("Sie haben noch keine Dateien vorgemerkt."));
+        return false;
+    }
+    QString listentext;
+    for (const QString& pfad : liste)
+        listentext += pfad + QStringLiteral("\r\n");
+    const QString details = bilder ? listentext
+                                   : QStringLiteral("In den Ordner \"") + zielordner +
+                                         QStringLiteral("\" werden eingefügt.\r\n") + listentext;
+    if (!Frage(QStringLiteral("Sollen die vorgemerkten Dateien hier eingefügt werden"), details))
+        return false;
+    if (verschieben &&
+        !Frage(QStringLiteral("Wirklich verschieben?"),
+               bilder ? QStringLiteral("Die Origi  nalbilder werden gelöscht!. Sie sind dann "
+                                       "nur noch im neuen Ordner.")
+                      : QStringLiteral("Die Originalbilder werden gelöscht!. Sie sind dann nur "
+                                       "noch im neuen Ordner.")))
+        return false;
+
+    const double gemerkteTonlaenge = Tonlaenge;
+    for (const QString& quelle : liste) {
+        if (bilder && fortschritt) {
+            fortschritt(nameVon(quelle));
+            plattform().ereignisseVerarbeiten();
+        }
+        if (!einfuegenEinzeln(quelle, zielordner, verschieben)) {
+            if (!bilder)
+                Tonlaenge = gemerkteTonlaenge;
+            return false;
+        }
+        // The tones of a stored overwrite decision stay short during the batch.
+        if (!bilder && Tonlaenge > gemerkteTonlaenge / 32)
+            Tonlaenge = gemerkteTonlaenge / 8;
+    }
+    if (!bilder) {
+        Tonlaenge = gemerkteTonlaenge;
+        Ueberschreibmodus = 0;
+    }
+    return true;
+}
+
+} // namespace kelvo

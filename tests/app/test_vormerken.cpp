@@ -1,0 +1,135 @@
+#include "app/dateihilfen.h"
+#include "app/programm.h"
+#include "app/vormerken.h"
+#include "export/signaltoene.h"
+#include "kleines_dateisystem.h"
+#include "testordner.h"
+
+#include <QFileInfo>
+
+using kelvo::Vormerkart;
+using kelvo::test::KelvoTest;
+using kelvo::test::Testordner;
+
+class Vormerktest : public KelvoTest
+{
+protected:
+    void SetUp() override
+    {
+        quelle = t.ordner("quelle") + "/";
+        ziel = t.ordner("ziel") + "/";
+    }
+    QString quelle, ziel;
+};
+
+TEST_F(Vormerktest, MarkenUeberlebenNeustartUndKommenAusDerDatei)
+{
+    const QString a = t.datei("quelle/a.jpg", "A");
+    kelvo::vormerken(Vormerkart::Bilder, {a});
+    EXPECT_EQ(Testordner::lesen(t.pfad("programm/kelvo_pfade_vorgemerktebilder.ini")),
+              (a + "\r\n").toUtf8());
+    // Another instance (or a new start) has other marks in memory; the file decides.
+    vorgemerkte_Bilder = QStringList{"/anderswo/x.jpg"};
+    p.frageAntworten = {true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), QByteArray("A"));
+    EXPECT_EQ(p.fragen.first().details, a + "\r\n");
+}
+
+TEST_F(Vormerktest, LeereMarkenMelden)
+{
+    kelvo::vormerken(Vormerkart::Bilder, {});
+    EXPECT_TRUE(QFileInfo::exists(t.pfad("programm/kelvo_pfade_vorgemerktebilder.ini")));
+    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, false));
+    EXPECT_EQ(p.meldungstexte(), (QStringList{"Sie haben noch keine Bilder vorgemerkt.",
+                                              "Sie haben noch keine Dateien vorgemerkt."}));
+    EXPECT_EQ(p.meldungen.first().titel, "Fehler!");
+}
+
+TEST_F(Vormerktest, VerschiebenAufVorhandenenNamen)
+{
+    struct Fall {
+        bool ueberschreiben;
+        const char* erwartetA;
+        const char* erwartetAa;
+    };
+    for (const Fall& f : {Fall{true, "neu", nullptr}, Fall{false, "alt", "neu"}}) {
+        Ueberschreibmodus = 0;
+        p.fragen.clear();
+        const QString a = t.datei("quelle/a.txt", "neu");
+        t.datei("ziel/a.txt", "alt");
+        QFile::remove(ziel + "aa.txt");
+        kelvo::vormerken(Vormerkart::Texte, {a});
+        p.frageAntworten = {true, true, f.ueberschreiben};
+        EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+        EXPECT_FALSE(QFileInfo::exists(a)) << "the marked file is removed";
+        EXPECT_EQ(Testordner::lesen(ziel + "a.txt"), QByteArray(f.erwartetA));
+        EXPECT_EQ(QFileInfo::exists(ziel + "aa.txt"), f.erwartetAa != nullptr);
+        if (f.erwartetAa) {
+            EXPECT_EQ(Testordner::lesen(ziel + "aa.txt"), QByteArray(f.erwartetAa));
+        }
+        ASSERT_EQ(p.fragen.size(), 3);
+        EXPECT_EQ(p.fragen[1].frage, "Wirklich verschieben?");
+        EXPECT_EQ(p.fragen[2].frage, "Datei überschreiben?");
+        EXPECT_EQ(Ueberschreibmodus, 0) << "the file paste resets the decision";
+    }
+}
+
+TEST_F(Vormerktest, BildEinfuegenNachJaUeberschreibtOhneFrage)
+{
+    const QString a = t.datei("quelle/a.jpg", "neu");
+    t.datei("ziel/a.jpg", "alt");
+    Ueberschreibmodus = 1; // "Ja" for all files, answered earlier in the run
+    kelvo::vormerken(Vormerkart::Bilder, {a});
+    p.frageAntworten = {true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_EQ(p.fragen.size(), 1);
+    EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), QByteArray("neu"));
+    EXPECT_EQ(p.toene.size(), 1) << "the stored decision is acknowledged";
+    EXPECT_EQ(Ueberschreibmodus, 1) << "the picture paste keeps the decision";
+}
+
+TEST_F(Vormerktest, GleicherOrdnerStopptNachFruehererDatei)
+{
+    const QString a = t.datei("anders/a.txt", "A");
+    const QString b = t.datei("ziel/b.txt", "B");
+    const QString c = t.datei("anders/c.txt", "C");
+    kelvo::vormerken(Vormerkart::Texte, {a, b, c});
+    p.frageAntworten = {true};
+    Tonlaenge = 1.0;
+    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, false));
+    EXPECT_TRUE(QFileInfo::exists(ziel + "a.txt"));
+    EXPECT_FALSE(QFileInfo::exists(ziel + "c.txt"));
+    EXPECT_EQ(p.meldungstexte().last(),
+              "Sie können die Dateien nicht in den selben Order kopieren.");
+    EXPECT_DOUBLE_EQ(Tonlaenge, 1.0) << "the tone length is restored";
+}
+
+TEST_F(Vormerktest, VerschwundeneDateiWirdGemeldetUndStapelLaeuftWeiter)
+{
+    const QString a = t.pfad("quelle/weg.txt");
+    const QString b = t.datei("quelle/b.txt", "B");
+    kelvo::vormerken(Vormerkart::Texte, {a, b});
+    p.frageAntworten = {true, true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+    EXPECT_EQ(p.meldungstexte(), QStringList{"Datei konnte nicht kopiert werden[2]"});
+    EXPECT_EQ(Testordner::lesen(ziel + "b.txt"), QByteArray("B"));
+    EXPECT_FALSE(QFileInfo::exists(b));
+}
+
+TEST_F(Vormerktest, VerschiebenUeberDateisystemeBehaeltQuelleBisKopieGanz)
+{
+    kelvo::test::KleinesDateisystem fs(64);
+    if (!fs.isValid())
+        GTEST_SKIP() << fs.grund().toStdString();
+    const QString klein = t.datei("quelle/klein.jpg", QByteArray(1000, 'k'));
+    const QString gross = t.datei("quelle/gross.jpg", QByteArray(200 * 1024, 'g'));
+    kelvo::vormerken(Vormerkart::Bilder, {klein, gross});
+    p.frageAntworten = {true, true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, fs.pfad(), true));
+    EXPECT_FALSE(QFileInfo::exists(klein));
+    EXPECT_EQ(QFileInfo(fs.pfad("klein.jpg")).size(), 1000);
+    EXPECT_EQ(QFileInfo(gross).size(), 200 * 1024) << "no room: the source stays";
+    EXPECT_FALSE(QFileInfo::exists(fs.pfad("gross.jpg")));
+}
