@@ -43,7 +43,8 @@ void Fehlerbild(QImage& bild, const QString& zeile1, const QString& zeile2)
     QPainter maler(&bild);
     rechteck(maler, 800, 400, Qt::white);
     QFont schrift = maler.font();
-    schrift.setPointSize(20);
+    // 20 points on a 96 dpi screen; in pixels so the picture is the same on every machine.
+    schrift.setPixelSize(27);
     maler.setFont(schrift);
     maler.setPen(Qt::red);
     textOben(maler, 0, 0, zeile1);
