@@ -33,7 +33,12 @@ bool als_JPG_speichern(const QImage& bild, const QString& pfad);
 // Reads a format the codecs do not know through the external converter "kelvohh".
 void fremdes_Format_laden(QImage& bild, const QString& pfad);
 
-namespace kelvo {
+namespace kelvo
+{
+
+// The main window's refresh after every type check: list mode by name and the current
+// folder listed again. Installed with the main window; the rules alone run without it.
+inline void (*nachTyppruefungAuffrischen)() = nullptr;
 
 // No picture whose decoded form would need more memory than this is loaded.
 constexpr qint64 bildSpeicherGrenze = qint64(1) << 30;

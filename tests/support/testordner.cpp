@@ -2,6 +2,7 @@
 
 #include "app/dateihilfen.h"
 #include "app/einstellungen.h"
+#include "app/ordner.h"
 #include "app/programm.h"
 #include "export/signaltoene.h"
 #include "pictures/aktuelles_bild.h"
@@ -72,6 +73,7 @@ void globalenZustandZuruecksetzen()
     Zweitmonitor_Modus = false;
     Nebeninstanz_Oben = 0;
     gespeichert = true;
+    Sortierart = 0;
     Ueberschreibmodus = 0;
     vorgemerkte_Bilder.clear();
     vorgemerkte_Texte.clear();

@@ -1,0 +1,134 @@
+#include "pictures/aktuelles_bild.h"
+
+#include "app/bildhilfen.h"
+#include "app/dateisystem.h"
+#include "app/einstellungen.h"
+#include "app/programm.h"
+#include "pictures/bilddatei.h"
+#include "pictures/bildpuffer.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+
+namespace
+{
+
+// The scaled copy the preview shows while the buffers are empty, and for which picture.
+struct Vorschaukopie {
+    QString pfad;
+    QImage bild;
+    QSize volleGroesse;
+};
+Vorschaukopie vorschau;
+
+bool haeltAktuellesBild(const QString& pfad)
+{
+    return !Bildpuffer1.isNull() || (!vorschau.bild.isNull() && vorschau.pfad == pfad);
+}
+
+void neuesBild(const QString& pfad)
+{
+    neu_laden = false;
+    Einstellung_schreiben(kelvo::schluesselAktuellesBild, pfad);
+    // Release the previous picture before decoding the next, so paging keeps memory flat.
+    Bildpuffer1 = QImage();
+    Bildpuffer2 = QImage();
+    kelvo::vorschauVergessen();
+}
+
+void vollLaden(const QString& pfad)
+{
+    Bilddatei_laden(Bildpuffer1, pfad);
+    Bildpuffer2 = Bildpuffer1;
+}
+
+} // namespace
+
+void Bild_laden(const QString& pfad)
+{
+    Zoomprozent = 100;
+    if (!neu_laden && kelvo::aktuellesBild() == pfad && haeltAktuellesBild(pfad)) {
+        kelvo::Bildpuffer_laden();
+        return;
+    }
+    neuesBild(pfad);
+    vollLaden(pfad);
+}
+
+void Bild_vormerken(const QImage& bild)
+{
+    for (int n = 1; n <= 24; ++n) {
+        const QString pfad = Programmordner() + QStringLiteral("kelvo_tmp") + QString::number(n) +
+                             QStringLiteral(".bmp");
+        if (QFileInfo::exists(pfad))
+            continue;
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        if (QImageWriter(&puffer, "bmp").write(bild))
+            kelvo::atomarSchreiben(pfad, bytes);
+        return;
+    }
+}
+
+namespace kelvo
+{
+
+QString aktuellesBild()
+{
+    return Einstellung_lesen(schluesselAktuellesBild);
+}
+
+void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)
+{
+    Zoomprozent = 100;
+    if (!neu_laden && aktuellesBild() == pfad && haeltAktuellesBild(pfad))
+        return;
+    neuesBild(pfad);
+
+    // Only a picture that the preview shrinks is worth a scaled decode; a smaller one is
+    // shown as it is and its full decode is all there is.
+    const QSize voll = aufrechteBildgroesse(pfad);
+    if (voll.isValid() && (voll.width() >= a || voll.height() >= b)) {
+        const QSize gezeigt = Bild_einpassen_Groesse(voll.width(), voll.height(), a, b);
+        if (gezeigt.width() < voll.width()) {
+            QImage klein = verkleinertLaden(pfad, gezeigt);
+            if (!klein.isNull()) {
+                vorschau = {pfad, klein, voll};
+                return;
+            }
+        }
+    }
+    vollLaden(pfad);
+}
+
+void Bildpuffer_laden()
+{
+    if (!Bildpuffer1.isNull() || vorschau.bild.isNull() || vorschau.pfad != aktuellesBild())
+        return;
+    const QString pfad = vorschau.pfad;
+    vorschauVergessen();
+    vollLaden(pfad);
+}
+
+QImage vorschauBild()
+{
+    if (Bildpuffer1.isNull() && vorschau.pfad == aktuellesBild())
+        return vorschau.bild;
+    return Bildpuffer1;
+}
+
+QSize bildGroesse()
+{
+    if (Bildpuffer1.isNull() && !vorschau.bild.isNull() && vorschau.pfad == aktuellesBild())
+        return vorschau.volleGroesse;
+    return Bildpuffer1.size();
+}
+
+void vorschauVergessen()
+{
+    vorschau = Vorschaukopie();
+}
+
+} // namespace kelvo

@@ -1,0 +1,58 @@
+#pragma once
+// The current picture that every picture window shows: which file it is (kept in the
+// settings), where it is shown, and the buffers that hold it.
+//
+// The preview decodes a large JPEG only at the size it shows. Bildpuffer1 and Bildpuffer2
+// then stay empty until something needs the full picture: every user of the buffers first
+// calls Bild_laden (which completes them) or kelvo::Bildpuffer_laden().
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Where the current picture is shown: 0 preview, 1 full viewer fitted to the screen,
+// 2 full viewer at full size, 3 crop tool.
+inline int Bildmodus = 0;
+// Set when the next Bild_laden must read the file even if it is the current picture.
+inline bool neu_laden = true;
+inline int Zoomprozent = 100;
+// The preview window has not yet been placed beside the main window.
+inline bool Vorschau_erstmals = true;
+// The picture the large-picture window holds back.
+inline QString grosse_Datei;
+
+// Makes pfad the current picture, full size, in Bildpuffer1 (present state) and Bildpuffer2
+// (as loaded). Without neu_laden the buffers of the same picture are kept as they are.
+void Bild_laden(const QString& pfad);
+
+// Stores bild as the next free temporary picture "kelvo_tmp<n>.bmp" (n = 1..24) in the
+// program folder; when all exist nothing is written.
+void Bild_vormerken(const QImage& bild);
+
+namespace kelvo
+{
+
+inline const QString schluesselAktuellesBild =
+    QStringLiteral("Zuletzt gezeigtes Bild (vollstaendiger Pfad)");
+
+// Path of the current picture (from the settings).
+QString aktuellesBild();
+
+// Bild_laden for the preview area a x b: a JPEG larger than the area is decoded at the
+// size it is shown at, and the full picture is left for Bildpuffer_laden.
+void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b);
+
+// Completes Bildpuffer1 and Bildpuffer2 with the full current picture where only the
+// preview copy is held; buffers that hold a picture are left alone.
+void Bildpuffer_laden();
+
+// The picture to show for the current one: Bildpuffer1, or the preview copy while the
+// buffers are empty.
+QImage vorschauBild();
+// Size of the current picture as shown at full size (width x height of Bildpuffer1).
+QSize bildGroesse();
+
+// Forgets the preview copy (start of a test, end of the program).
+void vorschauVergessen();
+
+} // namespace kelvo

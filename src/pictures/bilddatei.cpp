@@ -1,0 +1,348 @@
+#include "pictures/bilddatei.h"
+
+#include "app/bildhilfen.h"
+#include "app/dateisystem.h"
+#include "app/dialoge.h"
+#include "app/programm.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTransform>
+
+#include <cmath>
+
+namespace
+{
+
+QString nichtGeladen()
+{
+    return QStringLiteral("Datei konnte nicht geladen werden!");
+}
+
+// Qt refuses decodes above its own limit (256 MB); ours is higher and checked up front.
+void speichergrenzeSetzen()
+{
+    QImageReader::setAllocationLimit(int(kelvo::bildSpeicherGrenze >> 20));
+}
+
+bool zuGross(QSize s)
+{
+    return s.isValid() && qint64(s.width()) * s.height() * 4 > kelvo::bildSpeicherGrenze;
+}
+
+QSize aufrecht(const QImageReader& leser)
+{
+    QSize s = leser.size();
+    if (s.isValid() && (leser.transformation() & QImageIOHandler::TransformationRotate90))
+        s.transpose();
+    return s;
+}
+
+bool lesen(QImageReader& leser, QImage& bild)
+{
+    leser.setAutoTransform(true);
+    QImage neu;
+    if (!leser.read(&neu) || neu.isNull())
+        return false;
+    bild = neu;
+    return true;
+}
+
+// The codecs' general loader: the format the extension names, and where that does not
+// read the file, the format its content shows.
+bool allgemeinLaden(QImage& bild, const QString& pfad)
+{
+    QImageReader nachEndung(pfad);
+    if (lesen(nachEndung, bild))
+        return true;
+    QImageReader nachInhalt(pfad);
+    nachInhalt.setDecideFormatFromContent(true);
+    return lesen(nachInhalt, bild);
+}
+
+bool mitFormatLaden(QImage& bild, const QString& pfad, const char* format)
+{
+    QImageReader leser(pfad, format);
+    return lesen(leser, bild);
+}
+
+// The extension as the file system gives it: from the last dot of the file name on.
+QString endung(const QString& pfad)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    return punkt < 0 ? QString() : name.mid(punkt);
+}
+
+} // namespace
+
+namespace kelvo
+{
+
+QSize aufrechteBildgroesse(const QString& pfad)
+{
+    QImageReader leser(pfad);
+    QSize s = aufrecht(leser);
+    if (!s.isValid()) {
+        QImageReader nachInhalt(pfad);
+        nachInhalt.setDecideFormatFromContent(true);
+        s = aufrecht(nachInhalt);
+    }
+    return s;
+}
+
+QImage verkleinertLaden(const QString& pfad, QSize ziel)
+{
+    speichergrenzeSetzen();
+    QImageReader leser(pfad);
+    if (!leser.supportsOption(QImageIOHandler::ScaledSize) || ziel.isEmpty())
+        return QImage();
+    const QSize voll = aufrecht(leser);
+    if (!voll.isValid() || zuGross(voll))
+        return QImage();
+    // The scaled size is applied before the EXIF turn, so it is given as stored.
+    if (leser.transformation() & QImageIOHandler::TransformationRotate90)
+        ziel.transpose();
+    leser.setScaledSize(ziel);
+    QImage bild;
+    if (!lesen(leser, bild))
+        return QImage();
+    return bild;
+}
+
+QString endungErsetzen(const QString& pfad, const QString& neueEndung)
+{
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    const qsizetype punkt = pfad.lastIndexOf(QLatin1Char('.'));
+    if (punkt > trenner)
+        return pfad.left(punkt) + neueEndung;
+    return pfad + neueEndung;
+}
+
+QString Konvertierdatei()
+{
+    return Programmordner() + Programmname() + QStringLiteral(".bmp");
+}
+
+} // namespace kelvo
+
+void Bilddatei_laden(QImage& bild, const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists()) {
+        Fehlerbild(bild, QString(),
+                   QStringLiteral("Datei  \"") + pfad + QStringLiteral("\" existiert nicht mehr!"));
+        return;
+    }
+    if (!info.isFile() || info.size() <= 0) {
+        Fehlerbild(bild, QStringLiteral("Bilddatei hat die Groesse 0."),
+                   QStringLiteral("Sie kann nicht geladen werden!"));
+        return;
+    }
+
+    speichergrenzeSetzen();
+    const QSize groesse = kelvo::aufrechteBildgroesse(pfad);
+    if (zuGross(groesse)) {
+        Fehlerbild(bild, pfad,
+                   QStringLiteral("Bild zu groß zum Laden (%1 x %2 Pixel, über 1 GB Speicher)!")
+                       .arg(groesse.width())
+                       .arg(groesse.height()));
+        return;
+    }
+
+    if (allgemeinLaden(bild, pfad))
+        return;
+
+    const QString ext = endung(pfad);
+    const char* format = nullptr;
+    if (ext.contains(QLatin1String(".tif"))) {
+        format = "tiff";
+    } else if (ext.contains(QLatin1String(".bmp"))) {
+        if (!mitFormatLaden(bild, pfad, "bmp")) {
+            Fehlerbild(
+                bild, QStringLiteral("\"") + pfad + QStringLiteral("\" kann nicht geladen werden."),
+                QStringLiteral("Prüfe Format!"));
+            Dateityp_pruefen(pfad);
+        }
+        return;
+    } else if (ext.contains(QLatin1String(".png"))) {
+        format = "png";
+    } else if (ext.contains(QLatin1String(".jp"))) {
+        format = "jpeg";
+    } else if (ext.contains(QLatin1String(".gif"))) {
+        format = "gif";
+    } else {
+        fremdes_Format_laden(bild, pfad);
+        return;
+    }
+    if (!mitFormatLaden(bild, pfad, format)) {
+        Dateityp_pruefen(pfad);
+        Fehlerbild(bild, pfad, nichtGeladen());
+    }
+}
+
+void Dateityp_pruefen(const QString& pfad)
+{
+    QByteArray kopf;
+    if (kelvo::istRegulaereDatei(pfad)) {
+        QFile datei(pfad);
+        if (datei.open(QIODevice::ReadOnly))
+            kopf = datei.read(4);
+    }
+    if (kopf.size() < 4)
+        kopf = QByteArrayLiteral("1234");
+
+    struct Typ {
+        const char* name;
+        const char* test;
+        const char* neueEndung;
+    };
+    const Typ* typ = nullptr;
+    static const Typ jpg{"JPG", "jp", ".jpg"}, gif{"GIF", "gif", ".gif"}, bmp{"BMP", "bmp", ".bmp"},
+        png{"PNG", "png", ".png"};
+    if (quint8(kopf[0]) == 0xFF && quint8(kopf[1]) == 0xD8)
+        typ = &jpg;
+    else if (kopf.startsWith("GIF"))
+        typ = &gif;
+    else if (kopf.startsWith("BM"))
+        typ = &bmp;
+    else if (kopf.mid(1, 3) == "PNG")
+        typ = &png;
+
+    if (typ && !endung(pfad.toLower()).contains(QLatin1String(typ->test))) {
+        if (Frage(QStringLiteral("Umbenennen?"),
+                  QStringLiteral("Die Datei\r") + pfad + QStringLiteral("\rist eine ") +
+                      QLatin1String(typ->name) +
+                      QStringLiteral("-Datei mit falscher Erweiterung!"))) {
+            const QString neu = kelvo::endungErsetzen(pfad, QLatin1String(typ->neueEndung));
+            if (!kelvo::umbenennenOhneErsetzen(pfad, neu) && typ == &jpg)
+                Fehler(QStringLiteral("Konnte die Datei nicht umbennen.  Evtl. ist eine Datei mit "
+                                      "dem Namen\r") +
+                       neu + QStringLiteral("\r schon vorhanden."));
+        }
+    }
+
+    if (kelvo::nachTyppruefungAuffrischen)
+        kelvo::nachTyppruefungAuffrischen();
+}
+
+QString Dateigroesse_Text(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists() || info.isDir())
+        return QString();
+    // The pattern "# ### ### ###": its blanks stay where digits are missing, further
+    // digits go in front.
+    const QString ziffern = QString::number(info.size());
+    const QString muster = QStringLiteral("# ### ### ###");
+    QString text;
+    qsizetype z = ziffern.size();
+    for (qsizetype m = muster.size() - 1; m >= 0; --m) {
+        if (muster[m] == QLatin1Char(' '))
+            text.prepend(QLatin1Char(' '));
+        else if (z > 0)
+            text.prepend(ziffern[--z]);
+    }
+    return ziffern.left(z) + text + QStringLiteral("Byte");
+}
+
+QString Dateidatum_Text(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists())
+        return QStringLiteral("\"") + pfad + QStringLiteral("\" existiert nicht");
+    const QDateTime zeit = info.lastModified();
+    if (!zeit.isValid())
+        return QStringLiteral("unbekannt");
+    return zeit.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("     ") +
+           zeit.toString(QStringLiteral("HH:mm"));
+}
+
+void Bild_drehen(const QImage& quelle, QImage& ziel, int winkel)
+{
+    const int w = quelle.width(), h = quelle.height();
+    const int normiert = ((winkel % 360) + 360) % 360;
+    if (normiert == 90 || normiert == 270) {
+        // A quarter turn is a pure permutation of the pixels: W x H becomes H x W. Qt's
+        // transform turns clockwise for positive angles, so a left turn is 270 there.
+        ziel = quelle.transformed(QTransform().rotate(normiert == 90 ? 270 : 90));
+        return;
+    }
+
+    const float theta = float(winkel * M_PI / 180.0);
+    const double c = std::cos(double(theta)), s = std::sin(double(theta));
+    const int cx = w / 2, cy = h / 2;
+    auto n = [](double v) { return int(std::nearbyint(v)); }; // halves to even
+    auto r = [&](int x, int y) {
+        const int dx = x - cx, dy = y - cy;
+        return QPoint(cx + n(c * dx + s * dy), cy + n(-s * dx + c * dy));
+    };
+    const QPoint ecken[] = {r(0, 0), r(0, h), r(w, 0), r(w, h)};
+    int x0 = ecken[0].x(), x1 = x0, y0 = ecken[0].y(), y1 = y0;
+    for (const QPoint& e : ecken) {
+        x0 = std::min(x0, e.x());
+        x1 = std::max(x1, e.x());
+        y0 = std::min(y0, e.y());
+        y1 = std::max(y1, e.y());
+    }
+    const int nw = x1 - x0 + 1, nh = y1 - y0 + 1;
+
+    // Work in 32 bits per pixel so "black" is the colour value 0 whatever the source held.
+    QImage quelle32 = quelle;
+    if (quelle32.depth() != 32)
+        quelle32 = quelle.convertToFormat(quelle.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                   : QImage::Format_RGB32);
+    QImage neu(nw, nh, quelle32.format());
+    if (neu.isNull()) {
+        ziel = QImage();
+        return;
+    }
+    neu.fill(0u);
+    const int ox = nw / 2 - cx, oy = nh / 2 - cy;
+    for (int y = 0; y < h; ++y) {
+        const auto* zeile = reinterpret_cast<const quint32*>(quelle32.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QPoint p = r(x, y);
+            const int tx = p.x() + ox, ty = p.y() + oy;
+            if (tx < 0 || ty < 0 || tx >= nw || ty >= nh)
+                continue;
+            reinterpret_cast<quint32*>(neu.scanLine(ty))[tx] = zeile[x];
+        }
+    }
+    ziel = neu;
+}
+
+bool als_JPG_speichern(const QImage& bild, const QString& pfad)
+{
+    const QString ziel = kelvo::endungErsetzen(pfad, QStringLiteral(".jpg"));
+    if (QFileInfo::exists(ziel))
+        kelvo::schreibbarMachen(ziel);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "jpeg");
+    schreiber.setQuality(80);
+    if (bild.isNull() || !schreiber.write(bild) || !kelvo::atomarSchreiben(ziel, bytes)) {
+        Fehler(QStringLiteral("Fehler1: Nicht gespeichert!"));
+        return false;
+    }
+    return true;
+}
+
+void fremdes_Format_laden(QImage& bild, const QString& pfad)
+{
+    const QString datei = kelvo::Konvertierdatei();
+    QFile::remove(datei);
+    // The converter's own file name until the embedded programs provide it.
+    const QString konverter = Programmordner() + QStringLiteral("kelvohh");
+    Programm_starten(konverter, pfad, QStringLiteral(" /convert=") + datei, true);
+    if (mitFormatLaden(bild, datei, "bmp"))
+        return;
+    Fehler(QStringLiteral("Konnte \"") + datei + QStringLiteral("\" nicht laden"));
+    // Without this the caller would keep showing the previous picture for this file.
+    Fehlerbild(bild, pfad, nichtGeladen());
+}

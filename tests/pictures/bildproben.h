@@ -1,0 +1,74 @@
+#pragma once
+// Small pictures made on the spot for the picture tests: encoded files, EXIF orientation,
+// and pictures whose header claims more pixels than memory holds.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace kelvo::test
+{
+
+inline QByteArray kodiert(const QImage& bild, const char* format, int qualitaet = 90)
+{
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, format);
+    schreiber.setQuality(qualitaet);
+    schreiber.write(bild);
+    return bytes;
+}
+
+// w x h, left half red, right half blue: any turn shows where the halves went.
+inline QImage zweifarbig(int w, int h)
+{
+    QImage bild(w, h, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    QPainter(&bild).fillRect(0, 0, w / 2, h, Qt::red);
+    return bild;
+}
+
+// A JPEG with an EXIF block carrying the orientation tag (6: shown turned right).
+inline QByteArray jpegMitOrientierung(const QImage& bild, int orientierung)
+{
+    QByteArray jpeg = kodiert(bild, "jpeg");
+    QByteArray exif("\xFF\xE1", 2);
+    const char nutz[] = "Exif\0\0MM\0\x2A\0\0\0\x08"
+                        "\0\x01"
+                        "\x01\x12\0\x03\0\0\0\x01";
+    QByteArray inhalt(nutz, sizeof(nutz) - 1);
+    inhalt += char(0);
+    inhalt += char(orientierung);
+    inhalt += QByteArray(2, '\0');
+    inhalt += QByteArray(4, '\0');
+    const int laenge = inhalt.size() + 2;
+    exif += char(laenge >> 8);
+    exif += char(laenge & 0xFF);
+    exif += inhalt;
+    jpeg.insert(2, exif);
+    return jpeg;
+}
+
+// A valid small JPEG whose frame header claims w x h pixels.
+inline QByteArray jpegMitBehaupteterGroesse(int w, int h)
+{
+    QByteArray jpeg = kodiert(zweifarbig(16, 16), "jpeg");
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    jpeg[sof + 5] = char(h >> 8);
+    jpeg[sof + 6] = char(h & 0xFF);
+    jpeg[sof + 7] = char(w >> 8);
+    jpeg[sof + 8] = char(w & 0xFF);
+    return jpeg;
+}
+
+inline bool aehnlich(QRgb a, QColor b)
+{
+    return qAbs(qRed(a) - b.red()) < 40 && qAbs(qGreen(a) - b.green()) < 40 &&
+           qAbs(qBlue(a) - b.blue()) < 40;
+}
+
+} // namespace kelvo::test

@@ -1,0 +1,420 @@
+#include "app/bildhilfen.h"
+#include "app/einstellungen.h"
+#include "pictures/aktuelles_bild.h"
+#include "pictures/bilddatei.h"
+#include "pictures/bildpuffer.h"
+
+#include "bildproben.h"
+#include "testordner.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace
+{
+
+int auffrischungen = 0;
+
+class Bilddatei : public KelvoTest
+{
+protected:
+    Bilddatei()
+    {
+        auffrischungen = 0;
+        nachTyppruefungAuffrischen = [] { ++auffrischungen; };
+    }
+    ~Bilddatei() override { nachTyppruefungAuffrischen = nullptr; }
+
+    static QImage fehlerbild(const QString& z1, const QString& z2)
+    {
+        QImage b;
+        Fehlerbild(b, z1, z2);
+        return b;
+    }
+};
+
+// ---- loading ----
+
+TEST_F(Bilddatei, FehlendeDateiZeigtLeereErsteZeile)
+{
+    const QString pfad = t.pfad("weg.jpg");
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    EXPECT_EQ(bild, fehlerbild(QString(), "Datei  \"" + pfad + "\" existiert nicht mehr!"));
+    EXPECT_TRUE(p.fragen.isEmpty());
+    EXPECT_EQ(auffrischungen, 0);
+}
+
+TEST_F(Bilddatei, LeereDateiOhneUmbenennfrage)
+{
+    QImage bild;
+    Bilddatei_laden(bild, t.datei("leer.gif"));
+    EXPECT_EQ(bild, fehlerbild("Bilddatei hat die Groesse 0.", "Sie kann nicht geladen werden!"));
+    EXPECT_TRUE(p.fragen.isEmpty());
+    EXPECT_EQ(auffrischungen, 0);
+}
+
+// Files that some step of the loader reads: the general loader (extension, then content).
+TEST_F(Bilddatei, AllgemeinerLaderLiestNachEndungUndInhalt)
+{
+    const QImage vorlage = zweifarbig(30, 20);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"bild.gif", kodiert(vorlage, "jpeg")},   // a JPEG behind a false extension
+        {"GROSS.PNG", kodiert(vorlage, "png")},   // extension in capitals
+        {"ohne_endung", kodiert(vorlage, "png")}, // no extension at all
+        {"scan.tif", kodiert(vorlage, "tiff")},
+        {"alt.bmp", kodiert(vorlage, "bmp")},
+        // cut inside the picture data: the codec shows what is there
+        {"halb.jpg", kodiert(vorlage, "jpeg").left(kodiert(vorlage, "jpeg").size() - 60)},
+    };
+    for (const auto& f : faelle) {
+        QImage bild;
+        Bilddatei_laden(bild, t.datei(f.name, f.bytes));
+        EXPECT_EQ(bild.size(), QSize(30, 20)) << f.name;
+        EXPECT_TRUE(aehnlich(bild.pixel(2, 2), Qt::red)) << f.name;
+    }
+    EXPECT_TRUE(p.fragen.isEmpty());
+    EXPECT_EQ(auffrischungen, 0);
+}
+
+// Files no codec reads: the branch of the extension tries once more, then the type check
+// (which refreshes the main window every time) and the error picture.
+TEST_F(Bilddatei, UnlesbareDateiGehtUeberTyppruefungZumFehlerbild)
+{
+    const QByteArray jpegKopf = kodiert(zweifarbig(30, 20), "jpeg").left(40);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"kopf.jpg", jpegKopf}, // type and extension agree: no question
+        {"drei.jpg", "abc"},    // shorter than four bytes: no type at all
+        {"kaputt.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "Unsinn"},
+        {"kaputt.gif", "GIF89a-kaputt"},
+        {"kaputt.tif", "II*\0kaputt"},
+    };
+    for (const auto& f : faelle) {
+        auffrischungen = 0;
+        const QString pfad = t.datei(f.name, f.bytes);
+        QImage bild;
+        Bilddatei_laden(bild, pfad);
+        EXPECT_EQ(bild, fehlerbild(pfad, "Datei konnte nicht geladen werden!")) << f.name;
+        EXPECT_EQ(auffrischungen, 1) << f.name;
+    }
+    EXPECT_TRUE(p.fragen.isEmpty());
+}
+
+TEST_F(Bilddatei, JpegMitFalscherEndungWirdZumUmbenennenAngeboten)
+{
+    const QString pfad = t.datei("bild.gif", kodiert(zweifarbig(30, 20), "jpeg").left(40));
+    p.frageAntworten.push_back(true);
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    ASSERT_EQ(p.fragen.size(), 1);
+    EXPECT_EQ(p.fragen[0].frage, "Umbenennen?");
+    EXPECT_EQ(p.fragen[0].details,
+              "Die Datei\r" + pfad + "\rist eine JPG-Datei mit falscher Erweiterung!");
+    EXPECT_TRUE(QFileInfo::exists(t.pfad("bild.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(pfad));
+    EXPECT_EQ(bild, fehlerbild(pfad, "Datei konnte nicht geladen werden!"));
+}
+
+TEST_F(Bilddatei, KaputteBmpZeigtPruefeFormat)
+{
+    const QString pfad = t.datei("alt.bmp", "BMkaputt");
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    EXPECT_EQ(bild, fehlerbild("\"" + pfad + "\" kann nicht geladen werden.", "Prüfe Format!"));
+    EXPECT_EQ(auffrischungen, 1);
+    EXPECT_TRUE(p.fragen.isEmpty());
+}
+
+// Unknown extensions (and extensions in capitals, the tests are case-sensitive) go to the
+// external converter; while it is missing its start fails and the user is told.
+TEST_F(Bilddatei, FremdesFormatStartetDenKonverter)
+{
+    p.programmStartGelingt = false;
+    const QString pfad = t.datei("kaputt.PNG", "kein Bild");
+    const QString konvertierdatei = t.pfad("programm/kelvo.bmp");
+    t.datei("programm/kelvo.bmp", kodiert(zweifarbig(8, 8), "bmp")); // stale, from before
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    ASSERT_EQ(p.starts.size(), 1);
+    EXPECT_EQ(p.starts[0].programm, t.pfad("programm/kelvohh"));
+    EXPECT_EQ(p.starts[0].argumente, QStringList({pfad, " /convert=" + konvertierdatei}));
+    EXPECT_TRUE(p.starts[0].warten);
+    EXPECT_FALSE(QFileInfo::exists(konvertierdatei)) << "the old conversion file must go first";
+    ASSERT_FALSE(p.meldungen.isEmpty());
+    EXPECT_EQ(p.meldungen.last().text, "Konnte \"" + konvertierdatei + "\" nicht laden");
+    EXPECT_EQ(p.meldungen.last().titel, "Fehler!");
+    EXPECT_EQ(bild, fehlerbild(pfad, "Datei konnte nicht geladen werden!"));
+}
+
+TEST_F(Bilddatei, BildUeberDerSpeichergrenzeWirdFehlerbild)
+{
+    const QString pfad = t.datei("riesig.jpg", jpegMitBehaupteterGroesse(60000, 60000));
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    EXPECT_EQ(bild, fehlerbild(pfad, "Bild zu groß zum Laden (60000 x 60000 Pixel, über 1 GB "
+                                     "Speicher)!"));
+    EXPECT_TRUE(verkleinertLaden(pfad, QSize(100, 100)).isNull());
+}
+
+TEST_F(Bilddatei, ExifOrientierungStelltDasBildAufrecht)
+{
+    // Stored 40 x 20 with red on the left; orientation 6 shows it turned right, red on top.
+    const QString pfad = t.datei("hoch.jpg", jpegMitOrientierung(zweifarbig(40, 20), 6));
+    EXPECT_EQ(aufrechteBildgroesse(pfad), QSize(20, 40));
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    ASSERT_EQ(bild.size(), QSize(20, 40));
+    EXPECT_TRUE(aehnlich(bild.pixel(10, 3), Qt::red));
+    EXPECT_TRUE(aehnlich(bild.pixel(10, 36), Qt::blue));
+    const QImage klein = verkleinertLaden(pfad, QSize(10, 20));
+    ASSERT_EQ(klein.size(), QSize(10, 20));
+    EXPECT_TRUE(aehnlich(klein.pixel(5, 2), Qt::red));
+}
+
+// ---- type check ----
+
+TEST_F(Bilddatei, TyppruefungBenenntNachDenErstenBytesUm)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* typ;
+        const char* neuerName;
+    } faelle[] = {
+        {"a.png", "\xFF\xD8\xFF\xE0", "JPG", "a.jpg"},
+        {"b.jpg", "GIF89a", "GIF", "b.gif"},
+        {"c.gif", "BM1234", "BMP", "c.bmp"},
+        {"d.Bmp", "\x89PNG", "PNG", "d.png"},
+    };
+    for (const auto& f : faelle) {
+        p.fragen.clear();
+        p.frageAntworten.push_back(true);
+        const QString pfad = t.datei(f.name, f.bytes);
+        Dateityp_pruefen(pfad);
+        ASSERT_EQ(p.fragen.size(), 1) << f.name;
+        EXPECT_EQ(p.fragen[0].details, "Die Datei\r" + pfad + "\rist eine " + f.typ +
+                                           "-Datei mit falscher Erweiterung!");
+        EXPECT_TRUE(QFileInfo::exists(t.pfad(f.neuerName))) << f.name;
+    }
+    EXPECT_EQ(auffrischungen, 4);
+}
+
+TEST_F(Bilddatei, TyppruefungOhneFrageWennEndungPasst)
+{
+    for (const char* name : {"x.jpeg", "x.JPG", "y.gif", "z.bmp", "w.png", "kurz.png"}) {
+        const QByteArray bytes = QByteArray(name).startsWith('x')   ? "\xFF\xD8\xFF\xE0"
+                                 : QByteArray(name).startsWith('y') ? "GIF8"
+                                 : QByteArray(name).startsWith('z') ? "BM00"
+                                 : QByteArray(name).startsWith('w') ? "\x89PNG"
+                                                                    : "\xFF\xD8";
+        Dateityp_pruefen(t.datei(name, bytes));
+    }
+    Dateityp_pruefen(t.pfad("gibt_es_nicht.gif"));
+    EXPECT_TRUE(p.fragen.isEmpty());
+    EXPECT_EQ(auffrischungen, 7);
+}
+
+TEST_F(Bilddatei, TyppruefungNeinLaesstDieDateiUndNurJpgMeldetFehlschlag)
+{
+    p.frageAntworten = {false, true, true};
+    const QString nein = t.datei("nein.png", "\xFF\xD8\xFF\xE0");
+    Dateityp_pruefen(nein);
+    EXPECT_TRUE(QFileInfo::exists(nein));
+
+    // The target name is taken: the rename must fail without replacing that file.
+    const QString jpg = t.datei("foto.png", "\xFF\xD8\xFF\xE0");
+    t.datei("foto.jpg", "schon da");
+    Dateityp_pruefen(jpg);
+    EXPECT_EQ(Testordner::lesen(t.pfad("foto.jpg")), "schon da");
+    ASSERT_EQ(p.meldungen.size(), 1);
+    EXPECT_EQ(p.meldungen[0].text, "Konnte die Datei nicht umbennen.  Evtl. ist eine Datei mit "
+                                   "dem Namen\r" +
+                                       t.pfad("foto.jpg") + "\r schon vorhanden.");
+    EXPECT_EQ(p.meldungen[0].titel, "Fehler!");
+
+    const QString gif = t.datei("anim.png", "GIF89a");
+    t.datei("anim.gif", "schon da");
+    Dateityp_pruefen(gif);
+    EXPECT_EQ(p.meldungen.size(), 1) << "other types fail silently";
+    EXPECT_TRUE(QFileInfo::exists(gif));
+}
+
+// ---- texts ----
+
+TEST_F(Bilddatei, GroessenText)
+{
+    const struct {
+        qint64 groesse;
+        const char* text;
+    } faelle[] = {
+        {0, "   0Byte"},
+        {12, "   12Byte"},
+        {1234, "  1 234Byte"},
+        {1234567, " 1 234 567Byte"},
+        {1234567890, "1 234 567 890Byte"},
+        {12345678901, "12 345 678 901Byte"},
+    };
+    for (const auto& f : faelle) {
+        const QString pfad = t.datei("g.bin");
+        QFile(pfad).resize(f.groesse); // sparse: no disk space used
+        EXPECT_EQ(Dateigroesse_Text(pfad), QString(f.text)) << f.groesse;
+    }
+    EXPECT_EQ(Dateigroesse_Text(t.pfad("fehlt.jpg")), QString());
+}
+
+TEST_F(Bilddatei, DatumsText)
+{
+    const QString pfad = t.datei("d.jpg", "x", QDateTime(QDate(2016, 5, 7), QTime(9, 5, 59)));
+    EXPECT_EQ(Dateidatum_Text(pfad), "07.05.2016     09:05");
+    EXPECT_EQ(Dateidatum_Text(t.pfad("fehlt.jpg")),
+              "\"" + t.pfad("fehlt.jpg") + "\" existiert nicht");
+}
+
+// ---- turning ----
+
+// Every pixel its own colour, so a wrong position cannot go unseen.
+QImage nummeriert(int w, int h)
+{
+    QImage bild(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bild.setPixel(x, y, qRgb(x * 10, y * 10, 200));
+    return bild;
+}
+
+TEST(Bilddrehen, ViertelDrehungenSindPixelgenau)
+{
+    for (QSize s : {QSize(5, 3), QSize(4, 2)}) {
+        const int w = s.width(), h = s.height();
+        const QImage q = nummeriert(w, h);
+        QImage links, rechts;
+        Bild_drehen(q, links, 90);
+        Bild_drehen(q, rechts, 270);
+        ASSERT_EQ(links.size(), QSize(h, w));
+        ASSERT_EQ(rechts.size(), QSize(h, w));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                EXPECT_EQ(links.pixel(y, w - 1 - x), q.pixel(x, y)) << w << "x" << h;
+                EXPECT_EQ(rechts.pixel(h - 1 - y, x), q.pixel(x, y)) << w << "x" << h;
+            }
+        // Four turns in one direction give the picture back unchanged.
+        QImage r = q;
+        for (int i = 0; i < 4; ++i)
+            Bild_drehen(QImage(r), r, 90);
+        EXPECT_EQ(r, q);
+    }
+}
+
+TEST(Bilddrehen, AndereWinkelNachDerEigenenPunktregel)
+{
+    // 10 x 6 by 45 degrees: the corners land between x -1..11 and y -3..9, so 13 x 13.
+    QImage q(10, 6, QImage::Format_RGB32);
+    q.fill(Qt::white);
+    q.setPixel(5, 3, qRgb(1, 2, 3));
+    QImage z;
+    Bild_drehen(q, z, 45);
+    ASSERT_EQ(z.size(), QSize(13, 13));
+    EXPECT_EQ(z.format(), q.format());
+    EXPECT_EQ(z.pixel(6, 6), qRgb(1, 2, 3)) << "the centre moves by the shift (1, 3)";
+    EXPECT_EQ(z.pixel(0, 0), qRgb(0, 0, 0)) << "where no source pixel lands stays black";
+    EXPECT_EQ(q.size(), QSize(10, 6));
+}
+
+// ---- saving ----
+
+TEST_F(Bilddatei, AlsJpgSpeichernSchreibtDaneben)
+{
+    const QByteArray png = kodiert(zweifarbig(30, 20), "png");
+    const QString pfad = t.datei("foto.png", png);
+    ASSERT_TRUE(als_JPG_speichern(zweifarbig(30, 20), pfad));
+    EXPECT_EQ(Testordner::lesen(pfad), png);
+    QImage neu(t.pfad("foto.jpg"));
+    EXPECT_EQ(neu.size(), QSize(30, 20));
+
+    // A write-protected JPEG of that name is replaced.
+    QFile::setPermissions(t.pfad("foto.jpg"), QFile::ReadOwner);
+    ASSERT_TRUE(als_JPG_speichern(zweifarbig(10, 10), pfad));
+    EXPECT_EQ(QImage(t.pfad("foto.jpg")).size(), QSize(10, 10));
+    EXPECT_TRUE(p.meldungen.isEmpty());
+
+    EXPECT_FALSE(als_JPG_speichern(zweifarbig(10, 10), t.pfad("fehlt/ordner/x.png")));
+    ASSERT_EQ(p.meldungen.size(), 1);
+    EXPECT_EQ(p.meldungen[0].text, "Fehler1: Nicht gespeichert!");
+}
+
+// ---- the current picture ----
+
+TEST_F(Bilddatei, BildLadenBehaeltDenZustandDesselbenBildes)
+{
+    const QString a = t.datei("a.png", kodiert(zweifarbig(30, 20), "png"));
+    Bild_laden(a);
+    EXPECT_EQ(Einstellung_lesen("Zuletzt gezeigtes Bild (vollstaendiger Pfad)"), a);
+    EXPECT_FALSE(neu_laden);
+    ASSERT_EQ(Bildpuffer1.size(), QSize(30, 20));
+    EXPECT_EQ(Bildpuffer2, Bildpuffer1);
+
+    Bild_drehen(Bildpuffer1, Bildpuffer3, 90);
+    Bildpuffer1 = Bildpuffer3;
+    Zoomprozent = 250;
+    Bild_laden(a); // the same picture again without neu_laden keeps the turned state
+    EXPECT_EQ(Bildpuffer1.size(), QSize(20, 30));
+    EXPECT_EQ(Bildpuffer2.size(), QSize(30, 20));
+    EXPECT_EQ(Zoomprozent, 100);
+
+    neu_laden = true;
+    Bild_laden(a);
+    EXPECT_EQ(Bildpuffer1.size(), QSize(30, 20));
+}
+
+TEST_F(Bilddatei, VorschauDekodiertGrosseJpegsKleinUndLaedtVollErstBeiBedarf)
+{
+    const QString pfad = t.datei("gross.jpg", kodiert(zweifarbig(1600, 1200), "jpeg"));
+    Bild_laden_fuer_Vorschau(pfad, 400, 900);
+    EXPECT_TRUE(Bildpuffer1.isNull());
+    EXPECT_EQ(bildGroesse(), QSize(1600, 1200));
+    EXPECT_EQ(vorschauBild().size(), QSize(400, 300));
+
+    Bildpuffer_laden();
+    EXPECT_EQ(Bildpuffer1.size(), QSize(1600, 1200));
+    EXPECT_EQ(Bildpuffer2.size(), QSize(1600, 1200));
+    EXPECT_EQ(vorschauBild().size(), QSize(1600, 1200));
+
+    // A picture smaller than the area is loaded in full at once.
+    neu_laden = true;
+    const QString klein = t.datei("klein.jpg", kodiert(zweifarbig(300, 200), "jpeg"));
+    Bild_laden_fuer_Vorschau(klein, 400, 900);
+    EXPECT_EQ(Bildpuffer1.size(), QSize(300, 200));
+
+    // Bild_laden of the previewed picture completes the buffers.
+    neu_laden = true;
+    const QString hoch = t.datei("hoch.jpg", jpegMitOrientierung(zweifarbig(1600, 1200), 6));
+    Bild_laden_fuer_Vorschau(hoch, 1000, 600);
+    EXPECT_TRUE(Bildpuffer1.isNull());
+    EXPECT_EQ(bildGroesse(), QSize(1200, 1600));
+    EXPECT_EQ(vorschauBild().size(), QSize(450, 600));
+    Bild_laden(hoch);
+    EXPECT_EQ(Bildpuffer1.size(), QSize(1200, 1600));
+}
+
+TEST_F(Bilddatei, BildVormerkenNimmtDieNaechsteFreieNummer)
+{
+    t.datei("programm/kelvo_tmp1.bmp", "x");
+    Bild_vormerken(zweifarbig(6, 4));
+    EXPECT_EQ(QImage(t.pfad("programm/kelvo_tmp2.bmp")).size(), QSize(6, 4));
+    for (int n = 3; n <= 24; ++n)
+        t.datei(QString("programm/kelvo_tmp%1.bmp").arg(n), "x");
+    Bild_vormerken(zweifarbig(6, 4));
+    EXPECT_FALSE(QFileInfo::exists(t.pfad("programm/kelvo_tmp25.bmp")));
+    EXPECT_EQ(Testordner::lesen(t.pfad("programm/kelvo_tmp24.bmp")), "x");
+}
+
+} // namespace
