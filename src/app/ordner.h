@@ -38,13 +38,15 @@ QString Dateiname_aus_Eintrag(const QString& eintrag);
 // The entry text of one file under the current Sortierart.
 QString Listeneintrag(const QString& name, qint64 groesse, const QDateTime& geaendert);
 
-namespace kelvo {
+namespace kelvo
+{
 
 inline const QString schluesselLetzteDatei =
     QStringLiteral("Zuletzt gezeigte Datei (vollstaendiger Pfad)");
 
 // What the rules need of the main window. Installed by the window for its lifetime.
-class Explorer {
+class Explorer
+{
 public:
     virtual ~Explorer() = default;
     // Folder of the tree's selected node with a trailing separator; empty when none is
@@ -89,6 +91,8 @@ Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart);
 
 // Sorts entries as the lists keep them: without regard to case, ties by exact text.
 void eintraegeSortieren(QStringList& eintraege);
+// The same order for two entries.
+bool eintragVor(const QString& a, const QString& b);
 
 // Height of the picture list for b pictures and t other files in a window hoehe high.
 int bildlistenHoehe(qsizetype b, qsizetype t, int hoehe);

@@ -1,0 +1,312 @@
+#include "app/ordner.h"
+
+#include "app/dateiklassen.h"
+#include "app/einstellungen.h"
+#include "app/hilfen.h"
+#include "app/programm.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+kelvo::Explorer* g_explorer = nullptr;
+
+const QString trennerEintrag = QStringLiteral(" | ");
+
+// Files of one folder mostly share a few days; the texts of the last day are kept so that
+// localtime runs once per day instead of once per file.
+class Tagesspeicher
+{
+public:
+    const kelvo::Datumstexte& fuer(time_t t)
+    {
+        if (t >= m_von && t < m_bis)
+            return m_texte;
+        struct tm tm {
+        };
+        localtime_r(&t, &tm);
+        char puffer[32];
+        std::snprintf(puffer, sizeof puffer, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1,
+                      tm.tm_year + 1900);
+        m_texte.text = QString::fromLatin1(puffer);
+        m_texte.schluessel = Datum_umstellen(m_texte.text);
+        tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+        tm.tm_isdst = -1;
+        m_von = mktime(&tm);
+        tm.tm_mday += 1;
+        tm.tm_isdst = -1;
+        m_bis = mktime(&tm);
+        // A time that mktime cannot express again: never reuse it.
+        if (m_von == time_t(-1) || m_bis == time_t(-1) || t < m_von || t >= m_bis)
+            m_von = 1, m_bis = 0;
+        return m_texte;
+    }
+
+private:
+    time_t m_von = 1;
+    time_t m_bis = 0;
+    kelvo::Datumstexte m_texte;
+};
+
+// Digits of n put into a pattern from the right: '#' takes a digit or vanishes, '0' takes a
+// digit or stays "0", blanks stay; digits left over go in front.
+QString nachMuster(qint64 n, const char* muster)
+{
+    const QString ziffern = QString::number(n < 0 ? 0 : n);
+    QString rueckwaerts;
+    qsizetype z = ziffern.size();
+    for (qsizetype i = qsizetype(std::strlen(muster)) - 1; i >= 0; --i) {
+        const char m = muster[i];
+        if (m == ' ')
+            rueckwaerts += QLatin1Char(' ');
+        else if (z > 0)
+            rueckwaerts += ziffern[--z];
+        else if (m == '0')
+            rueckwaerts += QLatin1Char('0');
+    }
+    QString text = ziffern.left(z);
+    text.reserve(z + rueckwaerts.size());
+    for (qsizetype i = rueckwaerts.size() - 1; i >= 0; --i)
+        text += rueckwaerts[i];
+    return text;
+}
+} // namespace
+
+namespace kelvo
+{
+
+Explorer* explorer()
+{
+    return g_explorer;
+}
+
+void setzeExplorer(Explorer* e)
+{
+    g_explorer = e;
+}
+
+QString mitTrenner(const QString& ordner)
+{
+    if (ordner.endsWith(QLatin1Char('/')))
+        return ordner;
+    return ordner + QLatin1Char('/');
+}
+
+QString kurzeGroesse(qint64 bytes)
+{
+    return nachMuster(bytes, "# ### ###");
+}
+
+QString gepolsterteGroesse(qint64 bytes)
+{
+    return nachMuster(bytes, "000 000 000");
+}
+
+bool wirdGelistet(const QString& name, bool istOrdner)
+{
+    if (name.contains(QLatin1String(".ht")))
+        return true;
+    return !istOrdner && !name.startsWith(QLatin1Char('.'));
+}
+
+QString eintragText(const QString& name, qint64 groesse, const Datumstexte& datum, int sortierart)
+{
+    static const QString stern = QStringLiteral(" * ");
+    if (sortierart == 1)
+        return datum.schluessel + stern + kurzeGroesse(groesse) + trennerEintrag + name;
+    if (sortierart == 2)
+        return gepolsterteGroesse(groesse) + stern + datum.text + trennerEintrag + name;
+    return name;
+}
+
+bool eintragVor(const QString& a, const QString& b)
+{
+    const int c = a.toCaseFolded().compare(b.toCaseFolded());
+    if (c != 0)
+        return c < 0;
+    return a < b;
+}
+
+void eintraegeSortieren(QStringList& eintraege)
+{
+    // Folding each text once and sorting on the folded keys is several times faster than a
+    // case-insensitive comparison inside the sort.
+    struct Schluessel {
+        QString gefaltet;
+        qsizetype index;
+    };
+    std::vector<Schluessel> schluessel;
+    schluessel.reserve(size_t(eintraege.size()));
+    for (qsizetype i = 0; i < eintraege.size(); ++i)
+        schluessel.push_back({eintraege[i].toCaseFolded(), i});
+    std::sort(schluessel.begin(), schluessel.end(),
+              [&eintraege](const Schluessel& a, const Schluessel& b) {
+                  const int c = a.gefaltet.compare(b.gefaltet);
+                  if (c != 0)
+                      return c < 0;
+                  return eintraege[a.index] < eintraege[b.index];
+              });
+    QStringList sortiert;
+    sortiert.reserve(eintraege.size());
+    for (const Schluessel& s : schluessel)
+        sortiert.append(std::move(eintraege[s.index]));
+    eintraege = std::move(sortiert);
+}
+
+Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart)
+{
+    Ordnerinhalt inhalt;
+    const QByteArray pfad = QFile::encodeName(ordner);
+    const int ordnerFd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordnerFd < 0)
+        return inhalt;
+    DIR* verzeichnis = ::fdopendir(ordnerFd);
+    if (!verzeichnis) {
+        ::close(ordnerFd);
+        return inhalt;
+    }
+    const bool mitDaten = sortierart == 1 || sortierart == 2;
+    Tagesspeicher tage;
+    const Datumstexte keinDatum;
+    while (const dirent* e = ::readdir(verzeichnis)) {
+        const char* n = e->d_name;
+        const bool ht = std::strstr(n, ".ht") != nullptr;
+        if (!ht && n[0] == '.')
+            continue;
+        if (!ht && e->d_type == DT_DIR)
+            continue;
+        struct stat st {
+        };
+        bool hatStat = false;
+        bool istOrdner = e->d_type == DT_DIR;
+        if (mitDaten || e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            // A link counts as what it points to; a broken link as the link itself.
+            hatStat = ::fstatat(ordnerFd, n, &st, 0) == 0 ||
+                      ::fstatat(ordnerFd, n, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            if (hatStat)
+                istOrdner = S_ISDIR(st.st_mode);
+        }
+        if (istOrdner && !ht)
+            continue;
+        const QString name = QFile::decodeName(n);
+        QString eintrag;
+        if (mitDaten) {
+            const Datumstexte& datum = hatStat ? tage.fuer(st.st_mtim.tv_sec) : keinDatum;
+            eintrag = eintragText(name, hatStat ? qint64(st.st_size) : 0, datum, sortierart);
+        } else {
+            eintrag = name;
+        }
+        if (ist_Bilddatei(name))
+            inhalt.bilder.append(std::move(eintrag));
+        else
+            inhalt.texte.append(std::move(eintrag));
+    }
+    ::closedir(verzeichnis);
+    eintraegeSortieren(inhalt.bilder);
+    eintraegeSortieren(inhalt.texte);
+    return inhalt;
+}
+
+int bildlistenHoehe(qsizetype b, qsizetype t, int hoehe)
+{
+    if (b > t && t < 15)
+        return 4 * hoehe / 5;
+    return hoehe / 5;
+}
+
+} // namespace kelvo
+
+QString Dateiname_aus_Eintrag(const QString& eintrag)
+{
+    const qsizetype i = eintrag.indexOf(trennerEintrag);
+    if (i < 0)
+        return eintrag;
+    return eintrag.mid(i + trennerEintrag.size());
+}
+
+QString Listeneintrag(const QString& name, qint64 groesse, const QDateTime& geaendert)
+{
+    kelvo::Datumstexte datum;
+    datum.text = geaendert.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+    datum.schluessel = Datum_umstellen(datum.text);
+    return kelvo::eintragText(name, groesse, datum, Sortierart);
+}
+
+QString aktueller_Ordner()
+{
+    QString ordner;
+    if (g_explorer)
+        ordner = g_explorer->baumOrdner();
+    if (ordner.isEmpty())
+        ordner = Einstellung_lesen(Instanzschluessel);
+    return kelvo::mitTrenner(ordner);
+}
+
+void Ordner_merken(const QString& ordner)
+{
+    Einstellung_schreiben(Instanzschluessel, ordner);
+}
+
+void Ordner_zeigen(const QString& ordner)
+{
+    // A folder without its trailing separator is still that folder. Walking the tree only to
+    // its parent while listing the folder itself would make every command on the selected
+    // entries act on a file of that name in the parent.
+    const QString pfad = ordner.isEmpty() ? ordner : kelvo::mitTrenner(ordner);
+    Ordner_merken(pfad);
+    if (g_explorer)
+        g_explorer->ordnerZeigen(pfad);
+}
+
+void Ordner_einlesen(const QString& ordner)
+{
+    if (g_explorer)
+        g_explorer->ordnerEinlesen(ordner);
+}
+
+void Datei_zeigen(const QString& pfad)
+{
+    Einstellung_schreiben(ist_Bilddatei(pfad)
+                              ? QStringLiteral("Zuletzt gezeigtes Bild (vollstaendiger Pfad)")
+                              : kelvo::schluesselLetzteDatei,
+                          pfad);
+    Ordner_merken(pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1));
+    Ordner_zeigen(Einstellung_lesen(Instanzschluessel));
+}
+
+namespace
+{
+QString gewaehlt(bool bilder)
+{
+    if (!g_explorer)
+        return QString();
+    const QString eintrag = g_explorer->aktuellerEintrag(bilder);
+    if (eintrag.isEmpty())
+        return QString();
+    return aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag);
+}
+} // namespace
+
+QString gewaehlte_Datei()
+{
+    return gewaehlt(false);
+}
+
+QString gewaehltes_Bild()
+{
+    return gewaehlt(true);
+}
+
+void Ansicht_aktualisieren()
+{
+    Ordner_zeigen(aktueller_Ordner());
+}
