@@ -1,0 +1,276 @@
+#include "editor/dokument.h"
+
+#include "app/dateisystem.h"
+#include "app/dialoge.h"
+#include "editor/kodierung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace kelvo
+{
+
+namespace
+{
+
+bool leerraum(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// ASCII search ignoring case; muster is lower case.
+bool enthaeltOhneGross(const QByteArray& text, const char* muster)
+{
+    const qsizetype m = qsizetype(std::strlen(muster));
+    const char* p = text.constData();
+    const char* const letzter = p + text.size() - m;
+    const char erster = muster[0];
+    const bool buchstabe = erster >= 'a' && erster <= 'z';
+    for (; p <= letzter; ++p) {
+        const char c = buchstabe ? char(*p | 0x20) : *p;
+        if (c != erster)
+            continue;
+        qsizetype i = 1;
+        for (; i < m; ++i) {
+            const char d = p[i];
+            const char klein = (d >= 'A' && d <= 'Z') ? char(d | 0x20) : d;
+            if (klein != muster[i])
+                break;
+        }
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
+// The bytes without the line break that ends the file's last line, if any.
+qsizetype ohneLetztenUmbruch(const QByteArray& bytes)
+{
+    qsizetype e = bytes.size();
+    if (e > 0 && bytes[e - 1] == '\n') {
+        --e;
+        if (e > 0 && bytes[e - 1] == '\r')
+            --e;
+    } else if (e > 0 && bytes[e - 1] == '\r') {
+        --e;
+    }
+    return e;
+}
+
+} // namespace
+
+Hervorhebung hervorhebungWaehlen(const QString& pfad, const QByteArray& bytes)
+{
+    if (pfad.contains(QStringLiteral(".js")))
+        return Hervorhebung::JavaScript;
+    if (enthaeltOhneGross(bytes, "<body"))
+        return Hervorhebung::Html;
+    if (bytes.contains("div."))
+        return Hervorhebung::Css;
+    if (enthaeltOhneGross(bytes, "implementation"))
+        return Hervorhebung::Pascal;
+    return Hervorhebung::Keine;
+}
+
+int cursorzeilenmarkeLesen(const QByteArray& bytes)
+{
+    // The rule walks back over the blanks before the final CR LF of the editor text T (CR LF
+    // after every line, references already turned into characters) while the byte position
+    // stays above 10. The run ends the last line, so only the text before it needs T's
+    // length, and only when it is short: references shrink at most fivefold, so 64 bytes on
+    // disk are always more than 10 in T.
+    if (bytes.isEmpty())
+        return 0;
+    const qsizetype e = ohneLetztenUmbruch(bytes);
+    qsizetype blanks = 0;
+    while (blanks < e && bytes[e - 1 - blanks] == ' ')
+        ++blanks;
+    const qsizetype davor = e - blanks;
+    if (davor >= 64)
+        return int(std::min<qsizetype>(blanks, INT_MAX));
+    const qsizetype laengeT =
+        byteLaenge(textAusBytes(bytes.constData(), e, true, true)) + 2; // + final CR LF
+    if (laengeT - 2 <= 10)
+        return 0;
+    return int(std::min(blanks, laengeT - 12));
+}
+
+GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)
+{
+    GeoeffnetesDokument d;
+    d.hervorhebung = hervorhebungWaehlen(pfad, bytes);
+    const int marke = cursorzeilenmarkeLesen(bytes);
+    // References never stand for blanks, tabs or line breaks, so trimming the bytes before
+    // decoding is the same as trimming the decoded text.
+    const char* b = bytes.constData();
+    qsizetype anfang = 0;
+    qsizetype ende = bytes.size();
+    while (anfang < ende && leerraum(char16_t(b[anfang])))
+        ++anfang;
+    while (ende > anfang && leerraum(char16_t(b[ende - 1])))
+        --ende;
+    qsizetype umbrueche = 0;
+    d.text = textAusBytes(b + anfang, ende - anfang, true, true, &umbrueche);
+    d.zeilen = int(std::min<qsizetype>(umbrueche + 1, INT_MAX));
+    d.cursorzeile = std::clamp(marke, 1, d.zeilen);
+    return d;
+}
+
+QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefehl befehl)
+{
+    const bool html =
+        text.contains(QStringLiteral("<body")) || text.contains(QStringLiteral("<pre"));
+    const bool entitaeten = html || befehl != Speicherbefehl::Utf8;
+    // No table character is a blank or line break and no reference begins or ends with one,
+    // so trimming before the conversion gives the same text.
+    const QChar* s = text.constData();
+    qsizetype anfang = 0;
+    qsizetype ende = text.size();
+    while (anfang < ende && leerraum(s[anfang].unicode()))
+        ++anfang;
+    while (ende > anfang && leerraum(s[ende - 1].unicode()))
+        --ende;
+    const int blanks = std::max(10, cursorzeile);
+    QByteArray bytes;
+    bytes.reserve(ende - anfang + ende / 8 + blanks + 2);
+    bytesAnhaengen(s + anfang, ende - anfang, entitaeten, true, bytes);
+    bytes.append(blanks, ' ');
+    bytes.append("\r\n");
+    return bytes;
+}
+
+QByteArray zeilenSpeichern(const QString& text)
+{
+    QByteArray bytes;
+    if (text.isEmpty())
+        return bytes;
+    bytesAnhaengen(text.constData(), text.size(), false, true, bytes);
+    bytes.append("\r\n");
+    return bytes;
+}
+
+Speicherdialog speicherdialogVorbereiten(const QString& editordatei, Speicherbefehl befehl,
+                                         const QString& aktuellerOrdner)
+{
+    Speicherdialog d;
+    const bool ohnePfad = editordatei.isEmpty() || istNeueDatei(editordatei);
+    if (ohnePfad) {
+        d.ordner = aktuellerOrdner;
+    } else {
+        const qsizetype trenner = editordatei.lastIndexOf(QLatin1Char('/'));
+        d.dateiname = editordatei.mid(trenner + 1);
+        d.ordner = editordatei.left(trenner + 1);
+    }
+    d.zeigen =
+        ohnePfad || befehl == Speicherbefehl::SpeichernUnter || befehl == Speicherbefehl::Utf8;
+    return d;
+}
+
+bool istNeueDatei(const QString& editordatei)
+{
+    return editordatei.contains(neueDateiMarke);
+}
+
+QString neueDateiPfad(const QString& bisherigeEditordatei)
+{
+    const qsizetype trenner = bisherigeEditordatei.lastIndexOf(QLatin1Char('/'));
+    const QString ordner = trenner >= 0 ? bisherigeEditordatei.left(trenner) : QString();
+    return ordner + QLatin1Char('/') + neueDateiMarke;
+}
+
+QString htmlVorlage(const QDateTime& jetzt)
+{
+    const QString dt =
+        QLocale(QLocale::German).toString(jetzt, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n  <head>\r\n    <meta "
+                          "charset=\"UTF-8\">\r\n    <meta name=\"description\" "
+                          "content=\"\">\r\n    <title>") +
+           dt +
+           QStringLiteral(
+               "</title>\r\n"
+               "    <style type=\"text/css\">\r\n"
+               "      body {font-family: Arial, Helvetica, sans-serif; text-align:center;}\r\n"
+               "      div#seite {text-align: left; margin: 0 auto; max-width: 760px; padding: "
+               "0.5em;}\r\n"
+               "      a:hover {background-color : #d60093; color : white; border-bottom : 1px "
+               "dotted white;}\r\n"
+               "    </style>\r\n"
+               "  </head>\r\n"
+               "<body>\r\n"
+               "<div id=\"seite\">\r\n"
+               "<a href=\"../index.php\">Startseite</a>\r\n"
+               "<hr>\r\n"
+               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+               "</div><!-- seite -->\r\n"
+               "</body>\r\n"
+               "</html>");
+}
+
+bool fensterlisteErgaenzen(QStringList& beschriftungen, const QString& pfad)
+{
+    if (beschriftungen.contains(pfad))
+        return false;
+    beschriftungen.append(pfad);
+    return true;
+}
+
+bool fenstereintragAktiv(const QString& beschriftung, const QString& editordatei)
+{
+    return beschriftung != editordatei;
+}
+
+QString zeilenText(int zeilen)
+{
+    return QString::number(zeilen) + QStringLiteral(" Zeilen");
+}
+
+QStringList htaccessWarnungen(const QString& pfad)
+{
+    QStringList warnungen;
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    QStringList ordnerListe{ordner};
+    QDir oben(ordner);
+    if (oben.cdUp() && oben.absolutePath() != ordner)
+        ordnerListe.append(oben.absolutePath());
+    const QString require = QStringLiteral("require");
+    for (const QString& o : std::as_const(ordnerListe)) {
+        const QString datei = o + QStringLiteral("/.htaccess");
+        if (!istRegulaereDatei(datei))
+            continue;
+        QFile f(datei);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = textAusBytes(f.readAll());
+        if (!text.contains(require))
+            continue;
+        QString zeile;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool ende = i == text.size();
+            const QChar c = ende ? QChar() : text[i];
+            if (!ende && c != u'\r' && c != u'\n') {
+                zeile += c;
+                continue;
+            }
+            if (zeile.contains(require))
+                warnungen.append(zeile);
+            zeile.clear();
+            if (!ende && c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    return warnungen;
+}
+
+} // namespace kelvo
+
+void htaccess_pruefen(const QString& pfad)
+{
+    for (const QString& zeile : kelvo::htaccessWarnungen(pfad))
+        Hinweis_einblenden(zeile, 1000);
+}

@@ -1,0 +1,186 @@
+#include "editor/kodierung.h"
+
+#include "editor/entitaeten.h"
+
+#include <algorithm>
+
+namespace kelvo
+{
+
+namespace
+{
+
+template <bool Entitaeten, bool Zeilenenden>
+QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsizetype* umbrueche)
+{
+    // No byte gives more than two UTF-16 units (an escape code point, a LF that becomes
+    // CR LF). The unused rest of the buffer is never touched, so it costs address space only.
+    QString text;
+    text.resize(2 * (ende - p));
+    auto* w = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const anfang = w;
+    qsizetype zaehler = 0;
+    while (p < ende) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if constexpr (Entitaeten) {
+                char16_t z;
+                if (c == '&') {
+                    if (const int n = referenzLesen(p, ende, z)) {
+                        *w++ = z;
+                        p += n;
+                        continue;
+                    }
+                }
+            }
+            if constexpr (Zeilenenden) {
+                if (c == '\r' || c == '\n') {
+                    *w++ = u'\r';
+                    *w++ = u'\n';
+                    p += (c == '\r' && p + 1 < ende && p[1] == '\n') ? 2 : 1;
+                    ++zaehler;
+                    continue;
+                }
+            }
+            *w++ = c;
+            ++p;
+            continue;
+        }
+        char32_t cp;
+        const int n = utf8::sequenz(p, ende, cp);
+        if (n == 0) {
+            w = utf8::escapeSchreiben(c, w);
+            ++p;
+        } else {
+            w = utf8::alsUtf16(cp, w);
+            p += n;
+        }
+    }
+    text.truncate(w - anfang);
+    if (umbrueche)
+        *umbrueche = zaehler;
+    return text;
+}
+
+template <bool Entitaeten, bool Zeilenenden>
+void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
+{
+    // Worst case per UTF-16 unit: a reference, or three bytes of UTF-8. The buffer grows
+    // block by block so that a large text needs no worst-case allocation up front.
+    constexpr qsizetype proEinheit = Entitaeten ? laengsteReferenz : 3;
+    constexpr qsizetype block = 16384;
+    qsizetype pos = ziel.size();
+    while (s < ende) {
+        const char16_t* const blockEnde = s + std::min(block, qsizetype(ende - s));
+        const qsizetype bedarf = pos + (blockEnde - s) * proEinheit + 8;
+        if (bedarf > ziel.capacity())
+            ziel.reserve(std::max(bedarf, ziel.capacity() + ziel.capacity() / 2));
+        ziel.resize(bedarf);
+        char* const basis = ziel.data();
+        char* w = basis + pos;
+        while (s < blockEnde) {
+            const char16_t c = *s;
+            if (c < 0x80) {
+                if constexpr (Zeilenenden) {
+                    if (c == u'\r' || c == u'\n') {
+                        *w++ = '\r';
+                        *w++ = '\n';
+                        s += (c == u'\r' && s + 1 < ende && s[1] == u'\n') ? 2 : 1;
+                        continue;
+                    }
+                }
+                *w++ = char(c);
+                ++s;
+                continue;
+            }
+            if constexpr (Entitaeten) {
+                if (const Entitaet* e = entitaetFuerZeichen(c)) {
+                    for (const char* r = e->referenz; *r; ++r)
+                        *w++ = *r;
+                    ++s;
+                    continue;
+                }
+            }
+            s += utf8::alsUtf8(s, ende, w);
+        }
+        pos = w - basis;
+    }
+    ziel.resize(pos);
+}
+
+} // namespace
+
+QString textAusBytes(const QByteArray& bytes)
+{
+    return textAusBytes(bytes.constData(), bytes.size(), false, false);
+}
+
+QString textAusBytes(const char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                     qsizetype* umbrueche)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* e = p + laenge;
+    if (entitaeten && zeilenenden)
+        return dekodieren<true, true>(p, e, umbrueche);
+    if (entitaeten)
+        return dekodieren<true, false>(p, e, umbrueche);
+    if (zeilenenden)
+        return dekodieren<false, true>(p, e, umbrueche);
+    return dekodieren<false, false>(p, e, umbrueche);
+}
+
+QByteArray bytesAusText(const QString& text)
+{
+    QByteArray bytes;
+    bytesAnhaengen(text.constData(), text.size(), false, false, bytes);
+    return bytes;
+}
+
+void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                    QByteArray& ziel)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(text);
+    const auto* e = s + laenge;
+    if (entitaeten && zeilenenden)
+        kodieren<true, true>(s, e, ziel);
+    else if (entitaeten)
+        kodieren<true, false>(s, e, ziel);
+    else if (zeilenenden)
+        kodieren<false, true>(s, e, ziel);
+    else
+        kodieren<false, false>(s, e, ziel);
+}
+
+qsizetype byteLaenge(const QString& text)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* const ende = s + text.size();
+    qsizetype n = 0;
+    char puffer[4];
+    while (s < ende) {
+        char* w = puffer;
+        s += utf8::alsUtf8(s, ende, w);
+        n += w - puffer;
+    }
+    return n;
+}
+
+} // namespace kelvo
+
+QString AnsiNachUtf8(const QString& text)
+{
+    // Windows-1252 bytes 0x80..0x9F; the rest of the upper half equals Latin-1.
+    static constexpr char16_t oben[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    const QByteArray bytes = kelvo::bytesAusText(text);
+    QString ergebnis;
+    ergebnis.resize(bytes.size());
+    auto* w = reinterpret_cast<char16_t*>(ergebnis.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *w++ = (b >= 0x80 && b < 0xA0) ? oben[b - 0x80] : char16_t(b);
+    }
+    return ergebnis;
+}

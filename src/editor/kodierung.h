@@ -1,0 +1,154 @@
+#pragma once
+// The editor keeps a document's bytes. Text in memory is a QString; bytes that are not valid
+// UTF-8 (a Windows-1252 file, a stray byte in a UTF-8 file) are held as "escape" code points
+// U+10FE80..U+10FEFF (one per byte 0x80..0xFF, in the supplementary private use area, which
+// ordinary text practically never uses) and written back as the same byte. Decoding a byte
+// sequence that happens to be the UTF-8 form of an escape code point escapes its bytes one by
+// one, so bytes -> text -> bytes is the identity for every input.
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelvo
+{
+
+namespace utf8
+{
+
+// Escape code point b -> U+10FE00 + b; as UTF-16 the high surrogate is always 0xDBFF.
+constexpr char16_t escapeHoch = 0xDBFF;
+constexpr char16_t escapeTiefBasis = 0xDE00; // + byte
+constexpr char32_t escapeErster = 0x10FE80;
+constexpr char32_t escapeLetzter = 0x10FEFF;
+
+// True when (hoch, tief) is the UTF-16 pair of an escape code point.
+inline bool istEscape(char16_t hoch, char16_t tief)
+{
+    return hoch == escapeHoch && tief >= escapeTiefBasis + 0x80 && tief <= escapeTiefBasis + 0xFF;
+}
+
+// Length of the valid UTF-8 sequence at p (1 to 4) with its code point in cp, or 0 when the
+// byte at p does not start a valid sequence (overlong forms, surrogates, values above
+// U+10FFFF and cut sequences are invalid). An escape code point counts as invalid.
+inline int sequenz(const unsigned char* p, const unsigned char* ende, char32_t& cp)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    const qsizetype rest = ende - p;
+    auto folge = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) {
+        if (rest < 2 || !folge(p[1]))
+            return 0;
+        cp = (char32_t(c & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (rest < 3 || !folge(p[1]) || !folge(p[2]))
+            return 0;
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
+            return 0;
+        cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (rest < 4 || !folge(p[1]) || !folge(p[2]) || !folge(p[3]))
+            return 0;
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
+            return 0;
+        cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+             (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        if (cp >= escapeErster && cp <= escapeLetzter)
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Writes the UTF-16 form of cp at w and returns the position behind it.
+inline char16_t* alsUtf16(char32_t cp, char16_t* w)
+{
+    if (cp < 0x10000) {
+        *w++ = char16_t(cp);
+        return w;
+    }
+    cp -= 0x10000;
+    *w++ = char16_t(0xD800 + (cp >> 10));
+    *w++ = char16_t(0xDC00 + (cp & 0x3FF));
+    return w;
+}
+
+inline char16_t* escapeSchreiben(unsigned char byte, char16_t* w)
+{
+    *w++ = escapeHoch;
+    *w++ = char16_t(escapeTiefBasis + byte);
+    return w;
+}
+
+// Writes the bytes for the UTF-16 unit(s) at s (one unit, or a surrogate pair when the
+// next unit completes it) and returns how many units were used. Escape code points give
+// their byte; a lone surrogate, which our decoding never produces, gives U+FFFD.
+inline int alsUtf8(const char16_t* s, const char16_t* ende, char*& w)
+{
+    const char16_t c = s[0];
+    if (c < 0x80) {
+        *w++ = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        *w++ = char(0xC0 | (c >> 6));
+        *w++ = char(0x80 | (c & 0x3F));
+        return 1;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && s + 1 < ende && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
+        if (istEscape(c, s[1])) {
+            *w++ = char(s[1] - escapeTiefBasis);
+            return 2;
+        }
+        const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (s[1] - 0xDC00);
+        *w++ = char(0xF0 | (cp >> 18));
+        *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    const char16_t u = (c >= 0xD800 && c <= 0xDFFF) ? char16_t(0xFFFD) : c;
+    *w++ = char(0xE0 | (u >> 12));
+    *w++ = char(0x80 | ((u >> 6) & 0x3F));
+    *w++ = char(0x80 | (u & 0x3F));
+    return 1;
+}
+
+} // namespace utf8
+
+// The bytes as text: valid UTF-8 as characters, every other byte as its escape code point.
+// Line ends and everything else stay as they are.
+QString textAusBytes(const QByteArray& bytes);
+
+// The inverse of textAusBytes: UTF-8 for characters, the original byte for escape code points.
+QByteArray bytesAusText(const QString& text);
+
+// Number of bytes bytesAusText would give, without building them.
+qsizetype byteLaenge(const QString& text);
+
+// The same two directions with the rules of the editor's documents folded into the one pass
+// (a 20 MB page must open and save about as fast as it is copied):
+// - entitaeten: on decoding every reference of the Entitaetentabelle becomes its character
+//   (Entitaeten_zu_Zeichen), on encoding every table character its reference
+//   (Zeichen_zu_Entitaeten);
+// - zeilenenden: CR, LF and CR LF all become CR LF; umbrueche, if given, receives their number.
+QString textAusBytes(const char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                     qsizetype* umbrueche = nullptr);
+// Appends the bytes of text[0..laenge) to ziel.
+void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                    QByteArray& ziel);
+
+} // namespace kelvo
+
+// Reads every byte of the text's bytes as a Windows-1252 character and gives it as text
+// (so as UTF-8 when saved). The text is not examined first: applied to UTF-8 text it doubles
+// the encoding. The five bytes Windows-1252 leaves undefined become the control characters of
+// the same number, as Windows does.
+QString AnsiNachUtf8(const QString& text);
