@@ -4,6 +4,7 @@
 #include "app/einstellungen.h"
 #include "app/ordner.h"
 #include "app/programm.h"
+#include "editor/dokument.h"
 #include "export/signaltoene.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bildpuffer.h"
@@ -73,6 +74,7 @@ void globalenZustandZuruecksetzen()
     Zweitmonitor_Modus = false;
     Nebeninstanz_Oben = 0;
     gespeichert = true;
+    Editordatei.clear();
     Sortierart = 0;
     Ueberschreibmodus = 0;
     vorgemerkte_Bilder.clear();
