@@ -3,6 +3,9 @@
 #include "app/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
+#include "editor/forms/tform2html.h"
+#include "editor/forms/tform2reinertext.h"
+#include "editor/forms/tform9farbe.h"
 #include "tools/forms/tform9_merkzettel.h"
 
 namespace {

@@ -5,11 +5,6 @@ TForm2bild::TForm2bild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2bild"));
 }
 
-TForm2HTML::TForm2HTML(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2HTML"));
-}
-
 TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form99test"));
@@ -70,11 +65,6 @@ TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3links"));
 }
 
-TForm9Farbe::TForm9Farbe(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9Farbe"));
-}
-
 TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form4umbenennen"));
@@ -93,11 +83,6 @@ TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2abild"));
-}
-
-TForm2reinerText::TForm2reinerText(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2reinerText"));
 }
 
 TForm2drucken::TForm2drucken(QWidget* parent) : QDialog(parent)

@@ -9,12 +9,6 @@ public:
     explicit TForm2bild(QWidget* parent = nullptr);
 };
 
-class TForm2HTML : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2HTML(QWidget* parent = nullptr);
-};
-
 class TForm99test : public QDialog {
     Q_OBJECT
 public:
@@ -87,12 +81,6 @@ public:
     explicit TForm3links(QWidget* parent = nullptr);
 };
 
-class TForm9Farbe : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9Farbe(QWidget* parent = nullptr);
-};
-
 class TForm4umbenennen : public QDialog {
     Q_OBJECT
 public:
@@ -115,12 +103,6 @@ class TForm2abild : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2abild(QWidget* parent = nullptr);
-};
-
-class TForm2reinerText : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2reinerText(QWidget* parent = nullptr);
 };
 
 class TForm2drucken : public QDialog {

@@ -1,0 +1,141 @@
+#include "editor/forms/editorfeld.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace kelvo
+{
+
+namespace
+{
+
+QPixmap lesezeichenBild(int n)
+{
+    QPixmap bild(14, 14);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 70, 140));
+    p.setBrush(QColor(120, 180, 240));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(n));
+    return bild;
+}
+
+// The digit of a key, also with Shift held: the key itself, or on keyboards whose shifted
+// digit row gives other characters, the key's place in the digit row (X key codes 10–19).
+int ziffer(const QKeyEvent* e)
+{
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+        return e->key() - Qt::Key_0;
+    const quint32 code = e->nativeScanCode();
+    if (code >= 10 && code <= 19)
+        return int(code - 9) % 10;
+    return -1;
+}
+
+} // namespace
+
+Editorfeld::Editorfeld(QWidget* parent) : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("SynEdit1"));
+    for (int n = 0; n < 10; ++n)
+        markerDefine(lesezeichenBild(n), n);
+    markerDefine(QsciScintilla::LeftRectangle, markeGeaendert);
+    setMarkerBackgroundColor(QColor(255, 220, 0), markeGeaendert);
+    setMarkerForegroundColor(QColor(255, 220, 0), markeGeaendert);
+    markerDefine(QsciScintilla::LeftRectangle, markeGespeichert);
+    setMarkerBackgroundColor(QColor(0, 170, 0), markeGespeichert);
+    setMarkerForegroundColor(QColor(0, 170, 0), markeGespeichert);
+}
+
+void Editorfeld::lesezeichenUmschalten(int n)
+{
+    int zeile = 0;
+    int spalte = 0;
+    getCursorPosition(&zeile, &spalte);
+    const int bisher = lesezeichenZeile(n);
+    markerDeleteAll(n);
+    if (bisher != zeile)
+        markerAdd(zeile, n);
+}
+
+bool Editorfeld::zuLesezeichen(int n)
+{
+    const int zeile = lesezeichenZeile(n);
+    if (zeile < 0)
+        return false;
+    setCursorPosition(zeile, 0);
+    ensureLineVisible(zeile);
+    return true;
+}
+
+int Editorfeld::lesezeichenZeile(int n) const
+{
+    return const_cast<Editorfeld*>(this)->markerFindNext(0, 1u << n);
+}
+
+void Editorfeld::zeilenMarkieren(int ersteZeile, int anzahl)
+{
+    // A paste of a whole book marks its first lines; marking each of a million lines would
+    // cost more than the paste.
+    const int ende = std::min(ersteZeile + std::min(anzahl, 20000), lines());
+    for (int z = ersteZeile; z < ende; ++z) {
+        if (!zeileGeaendert(z))
+            markerAdd(z, markeGeaendert);
+    }
+}
+
+void Editorfeld::markenGespeichert()
+{
+    const unsigned maske = 1u << markeGeaendert;
+    for (int z = markerFindNext(0, maske); z >= 0; z = markerFindNext(z + 1, maske)) {
+        if (!zeileGespeichert(z))
+            markerAdd(z, markeGespeichert);
+    }
+    markerDeleteAll(markeGeaendert);
+}
+
+bool Editorfeld::zeileGeaendert(int zeile) const
+{
+    return const_cast<Editorfeld*>(this)->markersAtLine(zeile) & (1u << markeGeaendert);
+}
+
+bool Editorfeld::zeileGespeichert(int zeile) const
+{
+    return const_cast<Editorfeld*>(this)->markersAtLine(zeile) & (1u << markeGespeichert);
+}
+
+void Editorfeld::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mod =
+        e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (e->key() == Qt::Key_Escape && mod == Qt::NoModifier) {
+        emit escape();
+        return;
+    }
+    if (e->text() == QString(QChar(6)) || (e->key() == Qt::Key_F && mod == Qt::ControlModifier)) {
+        emit suchen();
+        return;
+    }
+    const int n = ziffer(e);
+    if (n >= 0 && mod == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        lesezeichenUmschalten(n);
+        return;
+    }
+    if (n >= 0 && mod == Qt::ControlModifier) {
+        zuLesezeichen(n);
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+} // namespace kelvo

@@ -1,0 +1,188 @@
+#pragma once
+// The text and HTML editor: one document at a time in a QScintilla control, the strip of
+// markup buttons, the (hidden) search strip and the editor's menu. The rules of documents and
+// markup live in editor/*.h; this window keeps the control, the modified flag and the dialogs.
+//
+// For the main window: Datei_laden(pfad) shows a file, MI_neuhtmlClick(action or nullptr)
+// starts a new document, show() brings the editor back (F11). The font size of the explorer
+// reaches the editor through Editorschrift_setzen (app/forms/explorer.h).
+
+#include "editor/dokument.h"
+#include "editor/markup.h"
+
+#include <QDialog>
+#include <QFont>
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProcess;
+class QPushButton;
+class QToolButton;
+class QsciLexer;
+class QsciLexerCSS;
+class QsciLexerHTML;
+class QsciLexerJavaScript;
+class QsciLexerPascal;
+
+namespace kelvo
+{
+class Editorfeld;
+}
+
+class TForm2HTML : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm2HTML(QWidget* parent = nullptr);
+    ~TForm2HTML() override;
+
+    QMenuBar* MainMenu1 = nullptr;
+
+    QFrame* Panel2 = nullptr;
+    QLabel* L_zeilen = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QCheckBox* CB_center = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* B_suchen_x = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* B_suchenF3 = nullptr;
+    QPushButton* B_suchen_next = nullptr;
+    QPushButton* B_suchen_zuvor = nullptr;
+    QLabel* L_anz = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+
+    kelvo::Editorfeld* SynEdit1 = nullptr;
+    QsciLexerHTML* SynHTMLSyn1 = nullptr;
+    QsciLexerCSS* SynCssSyn1 = nullptr;
+    QsciLexerPascal* SynPasSyn1 = nullptr;
+    QsciLexerJavaScript* SynJScriptSyn1 = nullptr;
+
+    // Started by the browser preview without waiting; ended with the window.
+    QProcess* Browserprozess = nullptr;
+
+    // The "Fenster" menu: two fixed entries, then one entry per document path.
+    QMenu* MI_fenster = nullptr;
+
+    // Menu entry (or menu) by its objectName; nullptr when there is none.
+    QAction* menuEintrag(const QString& name) const;
+    // The captions of the "Fenster" menu as the user reads them (fixed entries first).
+    QStringList fensterliste() const;
+    kelvo::Hervorhebung hervorhebung() const { return m_hervorhebung; }
+
+    // The document routines the rest of the program calls.
+    void Datei_laden(const QString& pfad);
+    // sender: the menu entry that asked (MI_speichern, MI_speichernunter, MI_utf8) or none.
+    // True when the text was written.
+    bool Speichere_Html(const QAction* sender);
+    // Offers to save a modified text before it is replaced. False when the user wanted it
+    // saved and that did not happen (dialog cancelled, write failed): the text stays modified
+    // and must not be replaced.
+    bool Aenderungen_sichern();
+    void Fensterliste_ergaenzen(const QString& pfad);
+    void Stylesheet_oeffnen(const QString& editordatei);
+    // sender is the main window's MI_neuhtml, MI_neutext or MI_neuCSS, or nullptr (an
+    // empty document without highlighting).
+    void MI_neuhtmlClick(const QObject* sender = nullptr);
+    // Font size of the editor text in points.
+    void Schrift_setzen(int punkte);
+
+    // The editor text and caret as the rules see them (lines joined by CR LF; 1-based line).
+    QString editortext() const;
+    int cursorzeile() const;
+
+public slots:
+    // Part of the window's own menu and buttons.
+    void MI_speichernClick();
+    void MI_tmpspeichernClick();
+    void MenuItem3Click();
+    void MI_fensterClick();
+    void MI_dummyClick();
+    void MI_neuClick();
+    void MI_ansiClick();
+    void MI_dateipfadClick();
+    void MenuItem2MI_zug_cssClick();
+    void MI_suchenClick();
+    void B_suchen_xClick();
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void MenuItem6Click();
+    void MenuItem14Click();
+    void MenuItem13Click();
+    void MI_h3Click();
+    void MI_h4Click();
+    void MI_brClick();
+    void MI_bold_brClick();
+    void MI_spaceClick();
+    void MI_spanClick();
+    void MI_span1Click();
+    void MI_divClick();
+    void MI_Div_brClick();
+    void MenuItem15Click();
+    void MI_align_centerClick();
+    void MenuItem8Click();
+    void MI_br_leerzeichenClick();
+    void MI_Bild_einfuegenClick();
+    void MI_sonntagClick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void bedienelementeErzeugen();
+    void menuesErzeugen();
+    void editorEinrichten();
+    void SynEdit1Change();
+    void SynEdit1Modified(int position, int art, int zeilenDazu);
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+
+    void hervorhebungSetzen(kelvo::Hervorhebung h);
+    void aussehenAnwenden();
+    void zeilennummernBreite();
+    void textSetzen(const QString& text);
+    void geaendertSetzen(bool geaendert);
+    void aenderungsmarkenSpeichern();
+    void fensterBemessen(int oben, int hoeheAbzug);
+    // The save dialog; empty when cancelled.
+    QString speicherpfadWaehlen(const QString& dateiname, const QString& ordner);
+    // The whole text replaced as one undoable edit; the caret stays on its line.
+    void ganzenTextErsetzen(const QString& text);
+    void textfensterFreigeben();
+    void stylesheetZeigen(const QString& pfad);
+
+    // Replaces the selection as the markup command asks and places the caret.
+    void einfuegen(const kelvo::Einfuegung& e);
+    void markup(kelvo::Markupbefehl befehl);
+
+    QFileDialog* m_speicherdialog = nullptr;
+    QsciLexer* m_lexer = nullptr;
+    kelvo::Hervorhebung m_hervorhebung = kelvo::Hervorhebung::Html;
+    QFont m_schrift;
+    bool m_zweitmonitor = false;
+    // Programmatic text changes are no user edits.
+    bool m_still = false;
+    int m_nummernStellen = 0;
+};

@@ -1,0 +1,389 @@
+// The editor window's document: loading, saving, new documents and the window list.
+
+#include "editor/forms/tform2html.h"
+
+#include "app/dateiklassen.h"
+#include "app/dateisystem.h"
+#include "app/dialoge.h"
+#include "app/einstellungen.h"
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "app/hilfen.h"
+#include "app/ordner.h"
+#include "app/programm.h"
+#include "editor/forms/editorfeld.h"
+#include "editor/kodierung.h"
+#include "editor/speichern.h"
+#include "export/signaltoene.h"
+#include "platform/plattform.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+
+namespace
+{
+
+QString ordnerVon(const QString& pfad)
+{
+    return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QRect hauptbildschirm()
+{
+    const QList<QRect> monitore = kelvo::plattform().bildschirme();
+    return monitore.isEmpty() ? QRect(0, 0, 1024, 768) : monitore.first();
+}
+
+} // namespace
+
+QString TForm2HTML::editortext() const
+{
+    return SynEdit1->text();
+}
+
+int TForm2HTML::cursorzeile() const
+{
+    int zeile = 0;
+    int spalte = 0;
+    SynEdit1->getCursorPosition(&zeile, &spalte);
+    return zeile + 1;
+}
+
+void TForm2HTML::textSetzen(const QString& text)
+{
+    m_still = true;
+    SynEdit1->setText(text);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    SynEdit1->markerDeleteAll(-1);
+    SynEdit1->setModified(false);
+    m_still = false;
+    L_zeilen->setText(kelvo::zeilenText(SynEdit1->lines()));
+    zeilennummernBreite();
+}
+
+void TForm2HTML::geaendertSetzen(bool geaendert)
+{
+    SynEdit1->setModified(geaendert);
+}
+
+void TForm2HTML::ganzenTextErsetzen(const QString& text)
+{
+    const int zeile = cursorzeile() - 1;
+    SynEdit1->beginUndoAction();
+    SynEdit1->selectAll();
+    SynEdit1->replaceSelectedText(text);
+    SynEdit1->endUndoAction();
+    SynEdit1->setCursorPosition(std::min(zeile, SynEdit1->lines() - 1), 0);
+}
+
+void TForm2HTML::fensterBemessen(int oben, int hoeheAbzug)
+{
+    const QRect b = hauptbildschirm();
+    move(25, oben);
+    resize(b.width() - 50, b.height() - hoeheAbzug);
+}
+
+void TForm2HTML::textfensterFreigeben()
+{
+    if (!Form1)
+        return;
+    if (QAction* a = Form1->menuEintrag(QStringLiteral("MI_textfenster")))
+        a->setEnabled(true);
+}
+
+void TForm2HTML::Datei_laden(const QString& pfad)
+{
+    textfensterFreigeben();
+    if (SynEdit1->isModified() && !Aenderungen_sichern()) {
+        // The text the user wanted saved could not be written: keep it in front of them.
+        show();
+        raise();
+        return;
+    }
+    geaendertSetzen(false);
+    gespeichert = true;
+    Editordatei = pfad;
+    Fensterliste_ergaenzen(pfad);
+
+    // From here on a file that cannot be read leaves the editor as it was.
+    if (!kelvo::istRegulaereDatei(pfad))
+        return;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return;
+    const kelvo::GeoeffnetesDokument d = kelvo::dokumentOeffnen(pfad, bytes);
+    if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
+        Info(QStringLiteral("Java-Script"));
+    if (Zweitmonitor_Modus)
+        m_zweitmonitor = true;
+    hervorhebungSetzen(d.hervorhebung);
+    textSetzen(d.text);
+    SynEdit1->setCursorPosition(d.cursorzeile - 1, 0);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+
+    fensterBemessen(0, 100);
+    setWindowTitle(pfad);
+    if (Zweitmonitor_Modus) {
+        const QList<QRect> monitore = kelvo::plattform().bildschirme();
+        if (monitore.size() > 1)
+            move(monitore[1].width(), y());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TForm2HTML::speicherpfadWaehlen(const QString& dateiname, const QString& ordner)
+{
+    if (!m_speicherdialog) {
+        m_speicherdialog = new QFileDialog(this);
+        m_speicherdialog->setObjectName(QStringLiteral("Speicherdialog"));
+        m_speicherdialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_speicherdialog->setFileMode(QFileDialog::AnyFile);
+        m_speicherdialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    m_speicherdialog->setDirectory(ordner);
+    m_speicherdialog->selectFile(dateiname);
+    if (m_speicherdialog->exec() != QDialog::Accepted)
+        return QString();
+    const QStringList gewaehlt = m_speicherdialog->selectedFiles();
+    return gewaehlt.isEmpty() ? QString() : gewaehlt.first();
+}
+
+bool TForm2HTML::Speichere_Html(const QAction* sender)
+{
+    using kelvo::Speicherbefehl;
+    Speicherbefehl befehl = Speicherbefehl::Ohne;
+    if (sender == menuEintrag(QStringLiteral("MI_speichern")))
+        befehl = Speicherbefehl::Speichern;
+    else if (sender == menuEintrag(QStringLiteral("MI_speichernunter")))
+        befehl = Speicherbefehl::SpeichernUnter;
+    else if (sender == menuEintrag(QStringLiteral("MI_utf8")))
+        befehl = Speicherbefehl::Utf8;
+
+    const kelvo::Speicherdialog dialog =
+        kelvo::speicherdialogVorbereiten(Editordatei, befehl, aktueller_Ordner());
+    if (dialog.zeigen) {
+        const QString gewaehlt = speicherpfadWaehlen(dialog.dateiname, dialog.ordner);
+        if (gewaehlt.isEmpty()) {
+            Info(QStringLiteral("Nicht gespeichert!"));
+            return false;
+        }
+        if (gewaehlt != Editordatei)
+            Fensterliste_ergaenzen(gewaehlt);
+        Editordatei = gewaehlt;
+    }
+
+    const QByteArray inhalt = kelvo::dokumentSpeichern(SynEdit1->text(), cursorzeile(), befehl);
+    QString grund;
+    if (!kelvo::dokumentSicherSchreiben(Editordatei, inhalt, &grund)) {
+        // The text is not on disk: it stays modified, and the end of the program asks again.
+        gespeichert = false;
+        Fehler(QStringLiteral("\"") + Editordatei +
+               QStringLiteral("\" wurde nicht gespeichert.\r") + grund);
+        return false;
+    }
+    geaendertSetzen(false);
+    SynEdit1->markenGespeichert();
+    gespeichert = true;
+    setWindowTitle(Editordatei);
+    Signalton();
+    return true;
+}
+
+void TForm2HTML::MI_speichernClick()
+{
+    gespeichert = true;
+    if (!Speichere_Html(qobject_cast<QAction*>(sender())) && SynEdit1->isModified())
+        gespeichert = false;
+}
+
+void TForm2HTML::MI_tmpspeichernClick()
+{
+    Signalton();
+    Editordatei = Programmordner_Html();
+    setWindowTitle(Editordatei);
+    if (!kelvo::atomarSchreiben(Editordatei, kelvo::zeilenSpeichern(SynEdit1->text())))
+        Fehler(QStringLiteral("Nicht gespeichert."));
+}
+
+bool TForm2HTML::Aenderungen_sichern()
+{
+    if (SynEdit1->isModified() && Frage(QStringLiteral("Datei abspeichern?"), QString())) {
+        const bool gesichert = Speichere_Html(nullptr);
+        textfensterFreigeben();
+        if (!gesichert) {
+            gespeichert = false;
+            return false;
+        }
+    }
+    geaendertSetzen(false);
+    gespeichert = true;
+    return true;
+}
+
+void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
+{
+    textfensterFreigeben();
+    if (!Aenderungen_sichern()) {
+        show();
+        raise();
+        return;
+    }
+    Editordatei = kelvo::neueDateiPfad(Editordatei);
+    const QString name = sender ? sender->objectName() : QString();
+    if (name == QLatin1String("MI_neuhtml"))
+        textSetzen(kelvo::htmlVorlage(kelvo::plattform().jetzt()));
+    else
+        textSetzen(QString());
+    if (name == QLatin1String("MI_neuhtml"))
+        hervorhebungSetzen(kelvo::Hervorhebung::Html);
+    else if (name == QLatin1String("MI_neuCSS"))
+        hervorhebungSetzen(kelvo::Hervorhebung::Css);
+    else
+        hervorhebungSetzen(kelvo::Hervorhebung::Keine);
+    fensterBemessen(25, 50);
+    setWindowTitle(QStringLiteral("Neu"));
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---- Window list ----
+
+void TForm2HTML::Fensterliste_ergaenzen(const QString& pfad)
+{
+    QStringList beschriftungen = fensterliste();
+    if (!kelvo::fensterlisteErgaenzen(beschriftungen, pfad))
+        return;
+    QAction* a =
+        MI_fenster->addAction(QString(pfad).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    a->setData(pfad);
+    connect(a, &QAction::triggered, this, &TForm2HTML::MI_dummyClick);
+}
+
+void TForm2HTML::MI_fensterClick()
+{
+    const QList<QAction*> eintraege = MI_fenster->actions();
+    const QStringList beschriftungen = fensterliste();
+    for (qsizetype i = 1; i < eintraege.size(); ++i) {
+        // The browser's source view belongs to the preview tools, not built yet.
+        if (eintraege[i]->objectName() == QLatin1String("MI_Quelltext"))
+            continue;
+        eintraege[i]->setEnabled(kelvo::fenstereintragAktiv(beschriftungen[i], Editordatei));
+    }
+}
+
+void TForm2HTML::MI_dummyClick()
+{
+    const auto* eintrag = qobject_cast<QAction*>(sender());
+    if (!eintrag)
+        return;
+    const QString pfad = eintrag->data().toString();
+    if (pfad == Editordatei)
+        return;
+    Signalton();
+    Datei_laden(pfad);
+    Ordner_merken(ordnerVon(pfad));
+    Ordner_zeigen(Einstellung_lesen(Instanzschluessel));
+}
+
+void TForm2HTML::MI_neuClick()
+{
+    if (SynEdit1->isModified() && !Aenderungen_sichern())
+        return;
+    close();
+    Info(QStringLiteral("Öffnen Sie das passende Fenster über Menü \"Datei|Neu...\""));
+}
+
+// ---- Closing ----
+
+bool TForm2HTML::FormCloseQuery()
+{
+    if (SynEdit1->isModified() &&
+        Frage(QStringLiteral("Wollen Sie den geänderten Text noch abspeichern?"), QString()))
+        Speichere_Html(nullptr);
+    return true;
+}
+
+void TForm2HTML::FormClose()
+{
+    Aenderungen_sichern();
+    // A further instance started for the editor ends with it.
+    if (Nebeninstanz_Oben > 0 && Form1)
+        Form1->close();
+}
+
+void TForm2HTML::MenuItem3Click()
+{
+    close();
+}
+
+// ---- Other commands of the file menu ----
+
+void TForm2HTML::MI_ansiClick()
+{
+    if (!Frage(
+            QStringLiteral("Jetzt Ansi zu Unicode konvertieren."),
+            QStringLiteral(
+                "Die Notwendigkeit dafür erkennen Sie daran, dass äöü etc. als ??? dargestellt "
+                "werden.\rDer veraltete Ansizeichensatz kann nur 256 Zeichen unterscheiden.\rMit "
+                "Unicode (hier utf-8) kann man alle europäischen Spezialzeichen und auch "
+                "griechische, kyrillische, japanische, chinesische Zeichnsätze etc. darstellen.")))
+        return;
+    ganzenTextErsetzen(AnsiNachUtf8(SynEdit1->text()));
+}
+
+void TForm2HTML::MI_dateipfadClick()
+{
+    QGuiApplication::clipboard()->setText(Editordatei);
+}
+
+void TForm2HTML::MenuItem2MI_zug_cssClick()
+{
+    Stylesheet_oeffnen(Editordatei);
+}
+
+void TForm2HTML::Stylesheet_oeffnen(const QString& editordatei)
+{
+    const QString ordner = editordatei.left(editordatei.lastIndexOf(QLatin1Char('/')));
+    const int n = SynEdit1->lines();
+    // The lines are read from whatever the editor shows by then: once a style sheet is
+    // open, the following lines are its lines.
+    for (int i = 0; i <= n - 2; ++i) {
+        const QString zeile = SynEdit1->text(i);
+        if (!zeile.contains(QStringLiteral("rel=\"stylesheet\"")))
+            continue;
+        const qsizetype p = zeile.indexOf(QStringLiteral("href"));
+        if (p < 0)
+            return;
+        const QString rest = zeile.mid(p + 6);
+        const qsizetype q = rest.indexOf(QLatin1Char('"'));
+        if (q < 0)
+            return;
+        const QString voll = ordner + QLatin1Char('/') + rest.left(q);
+        if (kelvo::istRegulaereDatei(voll))
+            stylesheetZeigen(voll);
+    }
+}
+
+void TForm2HTML::stylesheetZeigen(const QString& pfad)
+{
+    // As a double click in the main window's file list opens it.
+    Datei_zeigen(pfad);
+    htaccess_pruefen(pfad);
+    const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!name.contains(QLatin1Char('.')) || name.startsWith(QStringLiteral(".ht")) ||
+        ist_Htmldatei(pfad) || ist_Cssdatei(pfad) || ist_Jsdatei(pfad) || ist_Textdatei(pfad))
+        Datei_laden(pfad);
+    else
+        Dokument_oeffnen(pfad);
+}
