@@ -7,6 +7,7 @@
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
 #include "tools/forms/tform9_merkzettel.h"
+#include "tools/forms/tform9_rechner.h"
 
 namespace {
 QList<QWidget*> g_fenster;

@@ -135,11 +135,6 @@ TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2_addition"));
 }
 
-TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9_Rechner"));
-}
-
 TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form4uebersicht"));

@@ -165,12 +165,6 @@ public:
     explicit TForm2_addition(QWidget* parent = nullptr);
 };
 
-class TForm9_Rechner : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9_Rechner(QWidget* parent = nullptr);
-};
-
 class TForm4uebersicht : public QDialog {
     Q_OBJECT
 public:
