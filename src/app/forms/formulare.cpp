@@ -6,6 +6,8 @@
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
+#include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform9loeschen.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 

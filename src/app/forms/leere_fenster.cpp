@@ -50,11 +50,6 @@ TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3bild"));
 }
 
-TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9loeschen"));
-}
-
 TForm3Favoriten_w::TForm3Favoriten_w(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3Favoriten_w"));
@@ -123,11 +118,6 @@ Tform2_zuaufwendig::Tform2_zuaufwendig(QWidget* parent) : QDialog(parent)
 TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3auffestplatte"));
-}
-
-TForm2papierkorb::TForm2papierkorb(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2papierkorb"));
 }
 
 TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)

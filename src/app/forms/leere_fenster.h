@@ -63,12 +63,6 @@ public:
     explicit TForm3bild(QWidget* parent = nullptr);
 };
 
-class TForm9loeschen : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9loeschen(QWidget* parent = nullptr);
-};
-
 class TForm3Favoriten_w : public QDialog {
     Q_OBJECT
 public:
@@ -151,12 +145,6 @@ class TForm3auffestplatte : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3auffestplatte(QWidget* parent = nullptr);
-};
-
-class TForm2papierkorb : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2papierkorb(QWidget* parent = nullptr);
 };
 
 class TForm2_addition : public QDialog {

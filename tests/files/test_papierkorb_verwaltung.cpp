@@ -1,0 +1,171 @@
+#include "app/ordner.h"
+#include "files/papierkorb.h"
+#include "files/papierkorb_verwaltung.h"
+#include "testordner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// Readable failures: strings print as text, not as code units.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using kelvo::Papierkorbeintrag;
+using kelvo::test::KelvoTest;
+
+namespace
+{
+QStringList gezeigt(const QList<Papierkorbeintrag>& eintraege)
+{
+    QStringList namen;
+    for (const auto& e : eintraege)
+        namen << e.gezeigt;
+    return namen;
+}
+} // namespace
+
+class Verwaltungstest : public KelvoTest
+{
+protected:
+    void SetUp() override
+    {
+        // kodiert puts the stamp before the last dot of the whole path.
+        ASSERT_FALSE(t.pfad().contains(QLatin1Char('.'))) << t.pfad().toStdString();
+    }
+    // A file in the bin under its stored name.
+    QString imKorb(const QString& name, const QByteArray& inhalt = "x")
+    {
+        return t.datei("programm/papierkorb/" + name, inhalt);
+    }
+    // The stored name of the test folder's file rel, encoded by hand.
+    QString kodiert(const QString& rel, const QString& stempel) const
+    {
+        const QString pfad = t.pfad() + rel;
+        const qsizetype punkt = pfad.lastIndexOf('.');
+        return QString(pfad.left(punkt)).replace("/", "_bs_") + stempel + pfad.mid(punkt);
+    }
+    Papierkorbeintrag eintrag(const QString& name) const
+    {
+        for (const auto& e :
+             kelvo::papierkorbAuflisten().bilder + kelvo::papierkorbAuflisten().texte)
+            if (e.datei == Papierkorb_Ordner() + name)
+                return e;
+        ADD_FAILURE() << "nicht gelistet: " << name.toStdString();
+        return {};
+    }
+};
+
+TEST_F(Verwaltungstest, ListetBilderUndAndereGetrennt)
+{
+    EXPECT_TRUE(kelvo::papierkorbAuflisten().bilder.isEmpty()); // no bin folder yet
+
+    imKorb("_bs_Bilder_bs_b_2016_05_20_10uhr.JPG");
+    imKorb("_bs_Bilder_bs_a_2016_05_20_10uhr.jpg");
+    imKorb("_bs_Bilder_bs_a_2016_05_20_10uhr_0_.jpg");
+    imKorb("2016_05_20Bilder_urlaub_c.png");
+    imKorb("_bs_Texte_bs_brief_2016_04_01_09uhr.txt");
+    imKorb("_bs_web_bs_index_2016_05_20_10uhr.html");
+    imKorb("_bs_a_2016_05_20_10uhr.b_bs_datei");
+    imKorb(".versteckt");
+    t.ordner("programm/papierkorb/ordner");
+    t.ordner("programm/papierkorb/alt.htm");
+
+    // By stored name without regard to case: the picture windows' names, which begin with
+    // the date, come first.
+    const kelvo::Papierkorbinhalt inhalt = kelvo::papierkorbAuflisten();
+    EXPECT_EQ(gezeigt(inhalt.bilder),
+              (QStringList{"2016_05_20Bilder_urlaub_c.png", "/Bilder/a_2016_05_20_10uhr.jpg",
+                           "/Bilder/a_2016_05_20_10uhr_0_.jpg", "/Bilder/b_2016_05_20_10uhr.JPG"}));
+    // A folder with ".ht" in its name is listed as the folder lists do.
+    EXPECT_EQ(gezeigt(inhalt.texte),
+              (QStringList{"/a_2016_05_20_10uhr.b/datei", "/Texte/brief_2016_04_01_09uhr.txt",
+                           "/web/index_2016_05_20_10uhr.html", "alt.htm"}));
+    for (const auto& e : inhalt.bilder)
+        EXPECT_TRUE(e.bild && QFileInfo::exists(e.datei)) << e.datei.toStdString();
+    for (const auto& e : inhalt.texte)
+        EXPECT_FALSE(e.bild);
+}
+
+TEST_F(Verwaltungstest, Loeschen)
+{
+    const QString name = "_bs_x_bs_a_2016_05_20_10uhr.jpg";
+    imKorb(name);
+    imKorb("_bs_x_bs_b_2016_05_20_10uhr.txt");
+    // A former name with the pattern in it: its shown name has a separator in its place.
+    imKorb("_bs_x_bs_mein_bs_brief_2016_05_20_10uhr.txt");
+    // The picture windows keep a colon as it is; re-encoding the shown name would miss it.
+    imKorb("2016_05_20x_12:30.jpg");
+    t.ordner("programm/papierkorb/kaputt.htm");
+    t.datei("programm/papierkorb/kaputt.htm/drin", "y");
+
+    QList<Papierkorbeintrag> weg = {eintrag(name),
+                                    eintrag("_bs_x_bs_mein_bs_brief_2016_05_20_10uhr.txt"),
+                                    eintrag("2016_05_20x_12:30.jpg"), eintrag("kaputt.htm")};
+    EXPECT_EQ(weg[1].gezeigt, "/x/mein/brief_2016_05_20_10uhr.txt");
+    kelvo::papierkorbEintraegeLoeschen(weg);
+
+    // One tone an entry; the error adds the two notes of its own tone.
+    EXPECT_EQ(p.toene.size(), 4 + 2);
+    EXPECT_EQ(p.meldungstexte(), QStringList{"\"kaputt.htm\" nicht gelöscht"});
+    const kelvo::Papierkorbinhalt rest = kelvo::papierkorbAuflisten();
+    EXPECT_TRUE(rest.bilder.isEmpty());
+    EXPECT_EQ(gezeigt(rest.texte), (QStringList{"/x/b_2016_05_20_10uhr.txt", "kaputt.htm"}));
+}
+
+TEST_F(Verwaltungstest, Wiederherstellungsziel)
+{
+    EXPECT_EQ(kelvo::wiederherstellungsziel("/Bilder/a_2016_05_20_10uhr.jpg", "/anders/"),
+              "/Bilder/a_2016_05_20_10uhr.jpg");
+    EXPECT_EQ(kelvo::wiederherstellungsziel("2016_05_20Bilder_a.jpg", "/hier/"),
+              "/hier/2016_05_20Bilder_a.jpg");
+    EXPECT_EQ(kelvo::wiederherstellungsziel("2016_05_20Bilder_a.jpg", "/hier"),
+              "/hier/2016_05_20Bilder_a.jpg");
+}
+
+TEST_F(Verwaltungstest, Wiederherstellen)
+{
+    t.ordner("Bilder");
+    t.ordner("Texte");
+    const QString ziel = t.ordner("aktuell/");
+    const QString bild = kodiert("Bilder/a.jpg", "_2016_05_20_10uhr");
+    const QString text = kodiert("Texte/b.txt", "_2016_05_20_10uhr");
+    const QString ordnerFehlt = kodiert("weg/c.txt", "_2016_05_20_10uhr");
+    const QString belegt = kodiert("Texte/d.txt", "_2016_05_20_10uhr");
+    const QString bildfenster = "2016_05_20Bilder_urlaub_e.jpg";
+    imKorb(bild, "bild");
+    imKorb(text, "text");
+    imKorb(ordnerFehlt, "c");
+    imKorb(belegt, "aus dem Korb");
+    t.datei("Texte/d_2016_05_20_10uhr.txt", "neuer");
+    imKorb(bildfenster, "e");
+    // The working folder of the process is never a target.
+    const QString arbeitsordner = QDir::currentPath();
+
+    kelvo::papierkorbEintraegeWiederherstellen(
+        {eintrag(bild), eintrag(bildfenster), eintrag(text), eintrag(ordnerFehlt), eintrag(belegt)},
+        ziel);
+
+    EXPECT_EQ(p.toene.size(), 5 + 2 * 2); // two errors among them
+    const QString bildPfad = t.pfad("Bilder/a_2016_05_20_10uhr.jpg");
+    const QString ePfad = ziel + bildfenster;
+    EXPECT_EQ(t.lesen(bildPfad), "bild");
+    EXPECT_EQ(t.lesen(ePfad), "e");
+    EXPECT_FALSE(QFileInfo::exists(arbeitsordner + "/" + bildfenster));
+    EXPECT_EQ(t.lesen(t.pfad("Texte/b_2016_05_20_10uhr.txt")), "text");
+    // No folder is made and no file replaced: both stay in the bin, the existing file whole.
+    EXPECT_FALSE(QFileInfo::exists(t.pfad("weg")));
+    EXPECT_EQ(t.lesen(t.pfad("Texte/d_2016_05_20_10uhr.txt")), "neuer");
+    EXPECT_EQ(t.lesen(Papierkorb_Ordner() + belegt), "aus dem Korb");
+    EXPECT_EQ(t.lesen(Papierkorb_Ordner() + ordnerFehlt), "c");
+    EXPECT_EQ(p.meldungstexte(),
+              (QStringList{
+                  bildPfad, ePfad,
+                  "\"" + t.pfad("weg/c_2016_05_20_10uhr.txt") + "\" nicht wiederhergestellt",
+                  "\"" + t.pfad("Texte/d_2016_05_20_10uhr.txt") + "\" nicht wiederhergestellt"}));
+    EXPECT_EQ(p.meldungen[0].titel, "Information");
+    EXPECT_EQ(p.meldungen[2].titel, "Fehler!");
+    EXPECT_EQ(kelvo::papierkorbAuflisten().texte.size(), 2);
+    EXPECT_TRUE(kelvo::papierkorbAuflisten().bilder.isEmpty());
+}
