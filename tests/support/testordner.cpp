@@ -8,6 +8,7 @@
 #include "export/signaltoene.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bildpuffer.h"
+#include "tools/rechner.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,8 @@ void globalenZustandZuruecksetzen()
     grosse_Datei.clear();
     Bildpuffer1 = Bildpuffer2 = Bildpuffer3 = QImage();
     vorschauVergessen();
+    Fehlertext.clear();
+    kelvo::setzeZufallsquelle({});
 }
 
 KelvoTest::KelvoTest()
