@@ -1,47 +1,123 @@
 #include "app/forms/form1.h"
 
+#include "app/dateiklassen.h"
 #include "app/dialoge.h"
 #include "app/einstellungen.h"
+#include "app/forms/dialogfenster.h"
+#include "app/forms/explorer.h"
 #include "app/forms/formulare.h"
+#include "app/hilfen.h"
 #include "app/instanz.h"
 #include "app/programm.h"
 #include "export/signaltoene.h"
+#include "pictures/aktuelles_bild.h"
+#include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
 #include "platform/plattform.h"
 #include "tools/forms/tform9_merkzettel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kelvo::plattform;
 
-namespace {
+namespace
+{
 const QColor WeitereInstanzFarbe(255, 255, 170);
+const QString schluesselLetztesBild =
+    QStringLiteral("Zuletzt gezeigtes Bild (vollstaendiger Pfad)");
+
+// Sets a flag for the lifetime of the object and restores its former value.
+class Solange
+{
+public:
+    explicit Solange(bool& flag) : m_flag(flag), m_vorher(flag) { m_flag = true; }
+    ~Solange() { m_flag = m_vorher; }
+    Solange(const Solange&) = delete;
+    Solange& operator=(const Solange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_vorher;
+};
+
+// The visible subfolders of a folder (names beginning with "." are left out), in tree order.
+// Links to folders count as folders.
+QStringList unterordner(const QString& ordner)
+{
+    QStringList namen;
+    const QByteArray pfad = QFile::encodeName(ordner);
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return namen;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return namen;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool istOrdner = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {
+            };
+            istOrdner = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (istOrdner)
+            namen.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    kelvo::eintraegeSortieren(namen);
+    return namen;
 }
+
+// One of the program's windows by its object name; the classes of windows built by other
+// parts of the program need not be known here.
+QWidget* fensterNamens(const QString& name)
+{
+    for (QWidget* w : alle_Fenster()) {
+        if (w && w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Öffnen: Klick auf Bild - Doppelklick auf Datei"));
     resize(465, 651);
-
-    auto* mitte = new QWidget(this);
-    mitte->setObjectName(QStringLiteral("Form1_Mitte"));
-    auto* layout = new QVBoxLayout(mitte);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    P_oben = new QFrame(mitte);
-    P_oben->setObjectName(QStringLiteral("P_oben"));
-    P_oben->setFixedHeight(24);
-    P_oben->setAutoFillBackground(true);
-    layout->addWidget(P_oben);
-    layout->addStretch(1);
-    setCentralWidget(mitte);
+    bedienelementeErzeugen();
+    menuesErzeugen();
+    menuesVerbinden();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -49,10 +125,149 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
+    kelvo::setzeExplorer(this);
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    if (kelvo::explorer() == this)
+        kelvo::setzeExplorer(nullptr);
+}
+
+void TForm1::bedienelementeErzeugen()
+{
+    auto* mitte = new QWidget(this);
+    mitte->setObjectName(QStringLiteral("Form1_Mitte"));
+    auto* layout = new QVBoxLayout(mitte);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The top panel places its controls itself: the refresh button is taller than the panel
+    // and shows only its middle.
+    P_oben = new QFrame(mitte);
+    P_oben->setObjectName(QStringLiteral("P_oben"));
+    P_oben->setFixedHeight(24);
+    P_oben->setAutoFillBackground(true);
+    P_oben->installEventFilter(this);
+    layout->addWidget(P_oben);
+
+    BB_aktualisieren = new QToolButton(P_oben);
+    BB_aktualisieren->setObjectName(QStringLiteral("BB_aktualisieren"));
+    BB_aktualisieren->setIcon(QIcon(QStringLiteral(":/kelvo/aktualisieren.png")));
+    BB_aktualisieren->setIconSize(QSize(20, 20));
+    BB_aktualisieren->setAutoRaise(true);
+    BB_aktualisieren->setToolTip(QStringLiteral(
+        "Datei- und Verzeichnislisten aktualisieren. Dabei wechselseitig nach Namen, Größe oder "
+        "Datum sortieren."));
+    BB_aktualisieren->setGeometry(0, -3, 30, 30);
+    connect(BB_aktualisieren, &QToolButton::clicked, this, &TForm1::BB_aktualisierenClick);
+
+    B_plus = new QPushButton(QStringLiteral("+"), P_oben);
+    B_plus->setObjectName(QStringLiteral("B_plus"));
+    QFont plusSchrift(QStringLiteral("Tahoma"));
+    plusSchrift.setPixelSize(19);
+    plusSchrift.setBold(true);
+    B_plus->setFont(plusSchrift);
+    B_plus->setGeometry(32, 2, 27, 20);
+    connect(B_plus, &QPushButton::clicked, this, &TForm1::B_plusClick);
+
+    L_ordnersuchen = new QLabel(QStringLiteral("Ordner"), P_oben);
+    L_ordnersuchen->setObjectName(QStringLiteral("L_ordnersuchen"));
+    L_ordnersuchen->setGeometry(64, 2, 40, 20);
+
+    DirectoryEdit1 = new QLineEdit(P_oben);
+    DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
+    DirectoryEdit1_Knopf = DirectoryEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                                     QLineEdit::TrailingPosition);
+    DirectoryEdit1_Knopf->setObjectName(QStringLiteral("DirectoryEdit1_Knopf"));
+    DirectoryEdit1_Knopf->setToolTip(QStringLiteral("Ordner auswählen"));
+    connect(DirectoryEdit1_Knopf, &QAction::triggered, this, &TForm1::ordnerWaehlen);
+    connect(DirectoryEdit1, &QLineEdit::returnPressed, this, &TForm1::DirectoryEdit1KeyDown);
+
+    S_vertikal = new QSplitter(Qt::Horizontal, mitte);
+    S_vertikal->setObjectName(QStringLiteral("S_vertikal"));
+    S_vertikal->setHandleWidth(5);
+    S_vertikal->setChildrenCollapsible(false);
+    layout->addWidget(S_vertikal, 1);
+
+    P_links = new QWidget(S_vertikal);
+    P_links->setObjectName(QStringLiteral("P_links"));
+    P_links->setMinimumWidth(100);
+    auto* linksLayout = new QVBoxLayout(P_links);
+    linksLayout->setContentsMargins(0, 0, 0, 0);
+    ShellTreeView1 = new QTreeWidget(P_links);
+    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
+    ShellTreeView1->setHeaderHidden(true);
+    ShellTreeView1->setColumnCount(1);
+    ShellTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ShellTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShellTreeView1->setUniformRowHeights(true);
+    // Hot tracking: the node under the mouse is highlighted.
+    ShellTreeView1->setMouseTracking(true);
+    ShellTreeView1->viewport()->setAttribute(Qt::WA_Hover);
+    ShellTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ShellTreeView1->installEventFilter(this);
+    ShellTreeView1->viewport()->installEventFilter(this);
+    linksLayout->addWidget(ShellTreeView1);
+    ShellTreeView1->addTopLevelItem(neuerKnoten(QStringLiteral("/"), QStringLiteral("/")));
+    connect(ShellTreeView1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_baumStill)
+            ShellTreeView1Change();
+    });
+    connect(ShellTreeView1, &QTreeWidget::itemClicked, this, &TForm1::ShellTreeView1Click);
+    connect(ShellTreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* k) {
+        if (!m_baumStill)
+            knotenFuellen(k);
+    });
+
+    P_rechts = new QWidget(S_vertikal);
+    P_rechts->setObjectName(QStringLiteral("P_rechts"));
+    auto* rechtsLayout = new QVBoxLayout(P_rechts);
+    rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    S_horizontal = new QSplitter(Qt::Vertical, P_rechts);
+    S_horizontal->setObjectName(QStringLiteral("S_horizontal"));
+    S_horizontal->setHandleWidth(5);
+    S_horizontal->setChildrenCollapsible(false);
+    rechtsLayout->addWidget(S_horizontal);
+
+    ListBox_Bild = new kelvo::Dateiliste(S_horizontal);
+    ListBox_Bild->setObjectName(QStringLiteral("ListBox_Bild"));
+    ListBox_Bild->setToolTip(QStringLiteral("Bilddateien\nEinfachklick: Bildvorschau"));
+    ListBox_Bild->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox_Bild, &kelvo::Dateiliste::geklickt, this, &TForm1::ListBox_BildClick);
+
+    ListBox_Text = new kelvo::Dateiliste(S_horizontal);
+    ListBox_Text->setObjectName(QStringLiteral("ListBox_Text"));
+    ListBox_Text->setToolTip(QStringLiteral("Textdateien\nDoppelklick: Datei wird geöffnet"));
+    ListBox_Text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox_Text, &kelvo::Dateiliste::geklickt, this, &TForm1::ListBox_TextClick);
+
+    // The picture list keeps the height each listing gives it; the file list takes the rest.
+    S_horizontal->setStretchFactor(0, 0);
+    S_horizontal->setStretchFactor(1, 1);
+    // A wider window widens the lists; the tree keeps its width.
+    S_vertikal->setStretchFactor(0, 0);
+    S_vertikal->setStretchFactor(1, 1);
+    S_vertikal->setSizes({179, 465 - 179 - 5});
+    connect(S_vertikal, &QSplitter::splitterMoved, this, &TForm1::S_vertikalMoved);
+
+    P_unsichtbar = new QLabel(P_rechts);
+    P_unsichtbar->setObjectName(QStringLiteral("P_unsichtbar"));
+    P_unsichtbar->setGeometry(0, 0, 206, 23);
+    P_unsichtbar->setAutoFillBackground(true);
+    QPalette rot = P_unsichtbar->palette();
+    rot.setColor(QPalette::Window, Qt::red);
+    rot.setColor(QPalette::WindowText, Qt::white);
+    P_unsichtbar->setPalette(rot);
+    P_unsichtbar->hide();
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+
+    setCentralWidget(mitte);
+}
 
 void TForm1::FormCreate()
 {
@@ -67,12 +282,17 @@ void TForm1::FormCreate()
     Instanzschluessel = QFileInfo::exists(Instanzdatei()) ? QStringLiteral("aktdir_instanz2")
                                                           : QStringLiteral("aktdir_instanz1");
     if (kelvo::ordnerVergessen(Einstellung_lesen(Instanzschluessel)))
-        Einstellung_schreiben(Instanzschluessel, QString());
+        Ordner_merken(QString());
+    // No folder remembered shows nothing (the lone "/" of aktueller_Ordner would show the
+    // root of the file system).
+    if (!Einstellung_lesen(Instanzschluessel).isEmpty())
+        Ordner_zeigen(aktueller_Ordner());
 }
 
 void TForm1::paintEvent(QPaintEvent* e)
 {
     QMainWindow::paintEvent(e);
+    fenstermenuePruefen();
     if (m_ersterAnstrich) {
         m_ersterAnstrich = false;
         // Dialogs opened from the first paint must not run inside the paint event.
@@ -89,11 +309,20 @@ void TForm1::oberesPanelFaerben(const QColor& farbe)
 
 void TForm1::ersterAnstrich()
 {
-    const int w = kelvo::explorerBreite(Einstellung_lesen(QStringLiteral("Breite des Eigenen Explorers")));
+    const int w =
+        kelvo::explorerBreite(Einstellung_lesen(QStringLiteral("Breite des Eigenen Explorers")));
     oberesPanelFaerben(palette().color(QPalette::Window));
     const QList<QRect> schirme = plattform().bildschirme();
     const int schirmHoehe = schirme.isEmpty() ? 768 : schirme.first().height();
     setGeometry(0, 0, w, schirmHoehe - 100);
+    if (m_schriftgroesse == 0) {
+        int groesse = 0;
+        try {
+            groesse = Zahl_aus_Text(Einstellung_lesen(QStringLiteral("Schriftgroesse")));
+        } catch (const kelvo::Zahlfehler&) {
+        }
+        Schrift_setzen(groesse);
+    }
 
     Form9_Merkzettel->laden();
     if (Form9_Merkzettel->zeilenzahl() > 0)
@@ -170,7 +399,8 @@ void TForm1::FormDestroy()
     }
 }
 
-namespace {
+namespace
+{
 bool markeSchreiben(const QString& text)
 {
     return kelvo::textdateiSchreiben(Instanzdatei(), {text});
@@ -196,6 +426,14 @@ void TForm1::MI_beendenClick()
     close();
 }
 
+void TForm1::MI_neueInstanzClick()
+{
+    if (ListBox_Text->anzahl() == 0 || ListBox_Text->itemIndex() < 0)
+        return;
+    markeSchreiben(gewaehlte_Datei());
+    neue_Instanz_starten();
+}
+
 void TForm1::MI_merkzettelClick()
 {
     Form9_Merkzettel->show();
@@ -205,4 +443,398 @@ void TForm1::MI_merkzettelClick()
 void TForm1::Timer1Timer()
 {
     Tonlaenge = 1.0;
+}
+
+void TForm1::fenstermenuePruefen()
+{
+    // Other windows enable the picture and text window entries by their place in the menu.
+    const QList<QAction*> oben = MainMenu1->actions();
+    QList<QAction*> fenster;
+    if (oben.size() > 3 && oben[3]->menu())
+        fenster = oben[3]->menu()->actions();
+    QStringList fehler;
+    for (int i = 0; i < 2; ++i) {
+        if (i >= fenster.size() || !fenster[i]->text().contains(QLatin1String("enster")))
+            fehler << QStringLiteral("Programmierfehler Menü[3,%1]").arg(i);
+    }
+    if (fehler.isEmpty() || m_menuefehlerAngemeldet)
+        return;
+    // A message window must not open inside the paint event.
+    m_menuefehlerAngemeldet = true;
+    QTimer::singleShot(0, this, [this, fehler] {
+        for (const QString& f : fehler)
+            Fehler(f);
+        m_menuefehlerAngemeldet = false;
+    });
+}
+
+void TForm1::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    Breite_rechts = P_rechts->width();
+}
+
+void TForm1::S_vertikalMoved()
+{
+    // The lists keep their width: the window grows by what the splitter took from them.
+    const int noetig = width() + (Breite_rechts - P_rechts->width());
+    if (width() < noetig)
+        resize(noetig, height());
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e)
+{
+    if (!ShellTreeView1 || !DirectoryEdit1)
+        return QMainWindow::eventFilter(o, e);
+    if (o == P_oben && e->type() == QEvent::Resize) {
+        const int links = 106;
+        DirectoryEdit1->setGeometry(links, 1, qMax(40, P_oben->width() - links - 2), 22);
+    } else if (o == ShellTreeView1 && e->type() == QEvent::KeyPress) {
+        if (ShellTreeView1KeyPress(static_cast<QKeyEvent*>(e)->text()))
+            return true;
+    } else if (o == ShellTreeView1->viewport() && e->type() == QEvent::MouseButtonPress) {
+        m_klickHatGelistet = false;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---- The folder tree ----
+
+QTreeWidgetItem* TForm1::neuerKnoten(const QString& text, const QString& pfad)
+{
+    auto* k = new QTreeWidgetItem(QStringList{text});
+    k->setToolTip(0, pfad);
+    k->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return k;
+}
+
+void TForm1::knotenFuellen(QTreeWidgetItem* knoten)
+{
+    // The nodes are brought in line with the disk without replacing the ones that stay, so
+    // that the selected node survives a refresh.
+    Solange still(m_baumStill);
+    const QString pfad = knotenOrdner(knoten);
+    const QStringList namen = unterordner(pfad);
+    int i = 0;
+    for (const QString& name : namen) {
+        while (i < knoten->childCount() && knoten->child(i)->text(0) != name &&
+               kelvo::eintragVor(knoten->child(i)->text(0), name))
+            delete knoten->takeChild(i);
+        if (i < knoten->childCount() && knoten->child(i)->text(0) == name) {
+            ++i;
+            continue;
+        }
+        knoten->insertChild(i++, neuerKnoten(name, pfad + name + QLatin1Char('/')));
+    }
+    while (i < knoten->childCount()) {
+        // A node shown because it was walked to (a hidden folder) stays while it exists.
+        QTreeWidgetItem* k = knoten->child(i);
+        if (QFileInfo(pfad + k->text(0)).isDir())
+            ++i;
+        else
+            delete knoten->takeChild(i);
+    }
+    knoten->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem* TForm1::kindSuchen(QTreeWidgetItem* knoten, const QString& teil)
+{
+    for (int i = 0; i < knoten->childCount(); ++i) {
+        if (knoten->child(i)->text(0) == teil)
+            return knoten->child(i);
+    }
+    // A folder the tree does not offer (a hidden one) gets a node when it is walked to, so
+    // that the tree and the lists always show the same folder.
+    const QString pfad = knotenOrdner(knoten) + teil;
+    if (!teil.startsWith(QLatin1String("..")) && teil != QLatin1String(".") &&
+        QFileInfo(pfad).isDir()) {
+        int zeile = 0;
+        while (zeile < knoten->childCount() &&
+               kelvo::eintragVor(knoten->child(zeile)->text(0), teil))
+            ++zeile;
+        auto* k = neuerKnoten(teil, pfad + QLatin1Char('/'));
+        knoten->insertChild(zeile, k);
+        return k;
+    }
+    // Names differing only in case: exact matches win above, so this is a typed name.
+    const QString klein = teil.toLower();
+    for (int i = 0; i < knoten->childCount(); ++i) {
+        if (knoten->child(i)->text(0).toLower() == klein)
+            return knoten->child(i);
+    }
+    return nullptr;
+}
+
+QString TForm1::knotenOrdner(const QTreeWidgetItem* knoten)
+{
+    const auto mitTrenner = [](const QString& text) {
+        return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+    };
+    QString ordner = mitTrenner(knoten->text(0));
+    for (const QTreeWidgetItem* k = knoten->parent(); k; k = k->parent()) {
+        ordner.prepend(mitTrenner(k->text(0)));
+        if (k->text(0).isEmpty())
+            break;
+    }
+    return ordner;
+}
+
+QString TForm1::baumOrdner() const
+{
+    const QList<QTreeWidgetItem*> gewaehlt = ShellTreeView1->selectedItems();
+    if (gewaehlt.isEmpty())
+        return QString();
+    return knotenOrdner(gewaehlt.first());
+}
+
+void TForm1::ordnerZeigen(const QString& ordner)
+{
+    QTreeWidgetItem* knoten = nullptr;
+    {
+        Solange still(m_baumStill);
+        ShellTreeView1->collapseAll();
+        if (ordner.isEmpty())
+            return;
+        const qsizetype trenner = ordner.indexOf(QLatin1Char('/'));
+        if (trenner >= 0) {
+            const QString laufwerk = ordner.left(trenner + 1).toLower();
+            for (int i = 0; i < ShellTreeView1->topLevelItemCount(); ++i) {
+                if (ShellTreeView1->topLevelItem(i)->text(0).toLower() == laufwerk) {
+                    knoten = ShellTreeView1->topLevelItem(i);
+                    break;
+                }
+            }
+        }
+        if (knoten) {
+            knotenFuellen(knoten);
+            knoten->setExpanded(true);
+            QString rest = ordner.mid(trenner + 1);
+            for (;;) {
+                const qsizetype s = rest.indexOf(QLatin1Char('/'));
+                if (s <= 0)
+                    break;
+                const QString teil = rest.left(s);
+                rest.remove(0, s + 1);
+                if (QTreeWidgetItem* kind = kindSuchen(knoten, teil)) {
+                    knotenFuellen(kind);
+                    kind->setExpanded(true);
+                    knoten = kind;
+                }
+            }
+            ShellTreeView1->setCurrentItem(knoten);
+            ShellTreeView1->scrollToItem(knoten);
+        } else {
+            // No node for the folder: the current folder is then the remembered one.
+            ShellTreeView1->clearSelection();
+        }
+    }
+    if (ordner.size() > 1 || knoten)
+        ordnerEinlesen(ordner);
+}
+
+void TForm1::ordnerEinlesen(const QString& ordner)
+{
+    DirectoryEdit1->setText(aktueller_Ordner());
+    kelvo::Ordnerinhalt inhalt = kelvo::ordnerAuflisten(ordner, Sortierart);
+    const qsizetype b = inhalt.bilder.size();
+    const qsizetype t = inhalt.texte.size();
+    ListBox_Bild->setzen(std::move(inhalt.bilder));
+    ListBox_Text->setzen(std::move(inhalt.texte));
+    m_zuletztGelistet = ordner;
+
+    const int hoehe = kelvo::bildlistenHoehe(b, t, height());
+    const int gesamt = S_horizontal->height() - S_horizontal->handleWidth();
+    S_horizontal->setSizes({hoehe, qMax(1, gesamt - hoehe)});
+
+    const auto wiederwaehlen = [](kelvo::Dateiliste* liste, const QString& schluessel) {
+        const QString pfad = Einstellung_lesen(schluessel);
+        const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.isEmpty())
+            return;
+        const int zeile = liste->zeileVonName(name);
+        if (zeile >= 0)
+            liste->setItemIndex(zeile);
+    };
+    wiederwaehlen(ListBox_Bild, schluesselLetztesBild);
+    wiederwaehlen(ListBox_Text, kelvo::schluesselLetzteDatei);
+}
+
+QString TForm1::aktuellerEintrag(bool bilder) const
+{
+    const kelvo::Dateiliste* liste = bilder ? ListBox_Bild : ListBox_Text;
+    const int i = liste->itemIndex();
+    return i < 0 ? QString() : liste->eintrag(i);
+}
+
+// ---- Navigation ----
+
+void TForm1::ShellTreeView1Change()
+{
+    Ordner_einlesen(aktueller_Ordner());
+    m_klickHatGelistet = true;
+}
+
+void TForm1::ShellTreeView1Click()
+{
+    const QString ordner = aktueller_Ordner();
+    Ordner_merken(ordner);
+    DirectoryEdit1->setText(ordner);
+    // The node change of this click has just listed the folder.
+    if (!(m_klickHatGelistet && m_zuletztGelistet == ordner))
+        Ordner_einlesen(ordner);
+    m_klickHatGelistet = false;
+}
+
+bool TForm1::ShellTreeView1KeyPress(const QString& zeichen)
+{
+    if (zeichen.isEmpty())
+        return false;
+    for (int i = 0; i < ShellTreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* k = ShellTreeView1->topLevelItem(i);
+        if (k->text(0).startsWith(zeichen)) {
+            ShellTreeView1->setCurrentItem(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::ordnerWaehlen()
+{
+    const QString ordner =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner auswählen"),
+                                          DirectoryEdit1->text(), QFileDialog::ShowDirsOnly);
+    if (!ordner.isEmpty())
+        DirectoryEdit1AcceptDirectory(ordner);
+}
+
+void TForm1::DirectoryEdit1AcceptDirectory(const QString& ordner)
+{
+    DirectoryEdit1->setText(ordner);
+    ordnerfeldUebernehmen(ordner);
+}
+
+void TForm1::DirectoryEdit1KeyDown()
+{
+    ordnerfeldUebernehmen(DirectoryEdit1->text());
+}
+
+void TForm1::ordnerfeldUebernehmen(const QString& ordner)
+{
+    Ordner_zeigen(kelvo::mitTrenner(ordner));
+    const QString aktuell = aktueller_Ordner();
+    Ordner_merken(aktuell);
+    // Ordner_zeigen has listed it already when the tree reached the folder.
+    if (m_zuletztGelistet != aktuell)
+        Ordner_einlesen(aktuell);
+}
+
+void TForm1::BB_aktualisierenClick()
+{
+    Ansicht_aktualisieren();
+}
+
+void TForm1::MI_aktualisierenClick()
+{
+    Ansicht_aktualisieren();
+}
+
+void TForm1::MI_akt2Click()
+{
+    Sortierart = Sortierart + 1;
+    if (Sortierart > 2)
+        Sortierart = 0;
+    Ansicht_aktualisieren();
+}
+
+void TForm1::MI_eigeneDateienClick()
+{
+    QString heim = qEnvironmentVariable("HOME");
+    if (heim.isEmpty())
+        heim = QDir::homePath();
+    Ordner_zeigen(kelvo::mitTrenner(heim));
+}
+
+void TForm1::MI1_windowsClick()
+{
+    Dokument_oeffnen(QUrl::fromLocalFile(aktueller_Ordner()).toString());
+}
+
+// ---- Font size ----
+
+void TForm1::B_plusClick()
+{
+    const int groesse = B_plus->text() == QLatin1String("+") ? 14 : 0;
+    Einstellung_schreiben(QStringLiteral("Schriftgroesse"), QString::number(groesse));
+    Schrift_setzen(groesse);
+}
+
+void TForm1::Schrift_setzen(int groesse)
+{
+    m_schriftgroesse = groesse;
+    const auto setzen = [groesse](QWidget* w) {
+        QFont f = w->font();
+        f.setPointSize(groesse > 0 ? groesse : QApplication::font(w).pointSize());
+        w->setFont(f);
+    };
+    setzen(ShellTreeView1);
+    setzen(ListBox_Bild);
+    setzen(ListBox_Text);
+    if (Form9info)
+        setzen(Form9info->M_info);
+    if (Editorschrift_setzen)
+        Editorschrift_setzen(groesse > 0 ? groesse : 10);
+    B_plus->setText(groesse > 0 ? QStringLiteral("-") : QStringLiteral("+"));
+}
+
+// ---- Lists ----
+
+void TForm1::ListBox_BildClick()
+{
+    if (ListBox_Bild->anzahl() == 0 || ListBox_Bild->itemIndex() < 0)
+        return;
+    const QString pfad = aktueller_Ordner() +
+                         Dateiname_aus_Eintrag(ListBox_Bild->eintrag(ListBox_Bild->itemIndex()));
+    if (!QFileInfo::exists(pfad))
+        return;
+    neu_laden = true;
+    if (Bildvorschau_anzeigen)
+        Bildvorschau_anzeigen(pfad);
+}
+
+void TForm1::ListBox_TextClick()
+{
+    if (ListBox_Text->anzahl() == 0 || ListBox_Text->itemIndex() < 0)
+        return;
+    const QString pfad = aktueller_Ordner() +
+                         Dateiname_aus_Eintrag(ListBox_Text->eintrag(ListBox_Text->itemIndex()));
+    setWindowTitle(pfad + Dateigroesse_Text(pfad) + QStringLiteral("    ") + Dateidatum_Text(pfad));
+}
+
+void TForm1::MI2_alleauswaehlen_bildClick()
+{
+    ListBox_Bild->alleAuswaehlen();
+}
+
+void TForm1::MI3_alleauswahelentextClick()
+{
+    ListBox_Text->alleAuswaehlen();
+}
+
+// ---- Windows ----
+
+void TForm1::MI_bildfensterClick()
+{
+    if (QWidget* w = fensterNamens(QStringLiteral("Form2kl"))) {
+        w->show();
+        w->raise();
+    }
+}
+
+void TForm1::MI_textfensterClick()
+{
+    if (QWidget* w = fensterNamens(QStringLiteral("Form2HTML"))) {
+        w->show();
+        w->raise();
+    }
 }

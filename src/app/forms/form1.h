@@ -1,43 +1,140 @@
 #pragma once
-// The main window: the explorer from which everything starts.
+// The main window: the explorer from which everything starts. A folder tree on the left, the
+// pictures of the chosen folder above and its other files below, a small tool bar on top, the
+// main menu and three context menus.
+
+#include "app/forms/dateiliste.h"
+#include "app/ordner.h"
 
 #include <QImage>
 #include <QMainWindow>
 
+class QAction;
+class QFileDialog;
 class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
 class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private kelvo::Explorer
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PM_bild = nullptr;
+    QMenu* PM_text = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
     QFrame* P_oben = nullptr;
+    QToolButton* BB_aktualisieren = nullptr;
+    QPushButton* B_plus = nullptr;
+    QLabel* L_ordnersuchen = nullptr;
+    QLineEdit* DirectoryEdit1 = nullptr;
+    // The field's button that opens the folder dialog.
+    QAction* DirectoryEdit1_Knopf = nullptr;
+
+    QSplitter* S_vertikal = nullptr;
+    QWidget* P_links = nullptr;
+    QTreeWidget* ShellTreeView1 = nullptr;
+    QWidget* P_rechts = nullptr;
+    QSplitter* S_horizontal = nullptr;
+    kelvo::Dateiliste* ListBox_Bild = nullptr;
+    kelvo::Dateiliste* ListBox_Text = nullptr;
+    // Shown while a batch runs, with the name of the file being handled.
+    QLabel* P_unsichtbar = nullptr;
+
     QTimer* Timer1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+
+    // Width of P_rechts, remembered at every resize of the window.
+    int Breite_rechts = 0;
 
     // True while this instance is a further instance (light-yellow top panel).
     bool istWeitereInstanz() const;
+
+    // Menu entry (or menu) by its name; nullptr when there is none.
+    QAction* menuEintrag(const QString& name) const;
+
+    // Font size of the tree, the lists, the information window and the editor; 0 is the
+    // default size.
+    void Schrift_setzen(int groesse);
+    int schriftgroesse() const { return m_schriftgroesse; }
 
 public slots:
     void MI_weiterinstanzClick();
     void MI_textextraClick();
     void MI_beendenClick();
     void MI_merkzettelClick();
+    void MI_neueInstanzClick();
     void Timer1Timer();
+
+    void ShellTreeView1Change();
+    void ShellTreeView1Click();
+    void DirectoryEdit1AcceptDirectory(const QString& ordner);
+    void DirectoryEdit1KeyDown();
+    void BB_aktualisierenClick();
+    void MI_aktualisierenClick();
+    void MI_akt2Click();
+    void MI_eigeneDateienClick();
+    void MI1_windowsClick();
+    void B_plusClick();
+    void S_vertikalMoved();
+    void ListBox_BildClick();
+    void ListBox_TextClick();
+    void MI2_alleauswaehlen_bildClick();
+    void MI3_alleauswahelentextClick();
+    void MI_bildfensterClick();
+    void MI_textfensterClick();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void bedienelementeErzeugen();
+    void menuesErzeugen();
+    void menuesVerbinden();
     void FormCreate();
     void ersterAnstrich();
+    void fenstermenuePruefen();
     bool FormCloseQuery();
     void FormDestroy();
     void oberesPanelFaerben(const QColor& farbe);
+    void ordnerfeldUebernehmen(const QString& ordner);
+    void ordnerWaehlen();
+    bool ShellTreeView1KeyPress(const QString& zeichen);
+
+    // The folder tree.
+    QTreeWidgetItem* neuerKnoten(const QString& text, const QString& pfad);
+    void knotenFuellen(QTreeWidgetItem* knoten);
+    QTreeWidgetItem* kindSuchen(QTreeWidgetItem* knoten, const QString& teil);
+    static QString knotenOrdner(const QTreeWidgetItem* knoten);
+
+    // kelvo::Explorer
+    QString baumOrdner() const override;
+    void ordnerZeigen(const QString& ordner) override;
+    void ordnerEinlesen(const QString& ordner) override;
+    QString aktuellerEintrag(bool bilder) const override;
 
     bool m_ersterAnstrich = true;
     bool m_weitereInstanz = false;
+    bool m_menuefehlerAngemeldet = false;
+    int m_schriftgroesse = 0;
+    // While the window walks or fills the tree itself, node changes list nothing.
+    bool m_baumStill = false;
+    // The change of node by the running mouse click has already listed the folder.
+    bool m_klickHatGelistet = false;
+    QString m_zuletztGelistet;
 };
-
