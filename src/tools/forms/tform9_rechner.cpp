@@ -88,7 +88,7 @@ TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
     layout->addWidget(Memo1, 1);
     resize(720, 400);
 
-    connect(E_ein, &QLineEdit::returnPressed, this, &TForm9_Rechner::B_rechneClick);
+    connect(E_ein, &QLineEdit::returnPressed, this, &TForm9_Rechner::E_einKeyPress);
     connect(B_rechne, &QPushButton::clicked, this, &TForm9_Rechner::B_rechneClick);
     connect(B_close, &QPushButton::clicked, this, &TForm9_Rechner::B_closeClick);
     connect(B_bsp, &QPushButton::clicked, this, &TForm9_Rechner::B_bspClick);
@@ -134,6 +134,11 @@ void TForm9_Rechner::showEvent(QShowEvent* e)
         m_ersterAnstrich = false;
         hoeheSetzen(minimaleHoehe());
     }
+}
+
+void TForm9_Rechner::E_einKeyPress()
+{
+    B_rechneClick();
 }
 
 void TForm9_Rechner::B_rechneClick()

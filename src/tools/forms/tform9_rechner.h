@@ -32,6 +32,8 @@ public:
     int minimaleHoehe() const;
 
 public slots:
+    // Enter in the input field calculates.
+    void E_einKeyPress();
     void B_rechneClick();
     void B_closeClick();
     void B_bspClick();
