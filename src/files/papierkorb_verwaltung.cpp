@@ -18,7 +18,7 @@ Papierkorbinhalt papierkorbAuflisten()
 {
     Papierkorbinhalt inhalt;
     const QString korb = Papierkorb_Ordner();
-    // The order of the old program's file system: by name, without regard to case.
+    // By name without regard to case: the raw order of a folder on Linux looks random.
     const QFileInfoList dateien = QDir(korb).entryInfoList(QDir::AllEntries | QDir::Hidden |
                                                                QDir::System | QDir::NoDotAndDotDot,
                                                            QDir::Name | QDir::IgnoreCase);
