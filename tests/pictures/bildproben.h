@@ -18,7 +18,8 @@ inline QByteArray kodiert(const QImage& bild, const char* format, int qualitaet 
     QBuffer puffer(&bytes);
     puffer.open(QIODevice::WriteOnly);
     QImageWriter schreiber(&puffer, format);
-    schreiber.setQuality(qualitaet);
+    if (QByteArray(format) == "jpeg")
+        schreiber.setQuality(qualitaet);
     schreiber.write(bild);
     return bytes;
 }

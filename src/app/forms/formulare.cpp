@@ -8,6 +8,8 @@
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform9loeschen.h"
+#include "pictures/forms/tform2_zuaufwendig.h"
+#include "pictures/forms/tform2kl.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 

@@ -10,11 +10,6 @@ TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form99test"));
 }
 
-TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2kl"));
-}
-
 TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2Ini"));
@@ -108,11 +103,6 @@ TForm9binaer::TForm9binaer(QWidget* parent) : QDialog(parent)
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1hilfe"));
-}
-
-Tform2_zuaufwendig::Tform2_zuaufwendig(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("form2_zuaufwendig"));
 }
 
 TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)

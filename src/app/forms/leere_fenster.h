@@ -15,12 +15,6 @@ public:
     explicit TForm99test(QWidget* parent = nullptr);
 };
 
-class TForm2kl : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2kl(QWidget* parent = nullptr);
-};
-
 class TForm2Ini : public QDialog {
     Q_OBJECT
 public:
@@ -133,12 +127,6 @@ class TForm1hilfe : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1hilfe(QWidget* parent = nullptr);
-};
-
-class Tform2_zuaufwendig : public QDialog {
-    Q_OBJECT
-public:
-    explicit Tform2_zuaufwendig(QWidget* parent = nullptr);
 };
 
 class TForm3auffestplatte : public QDialog {

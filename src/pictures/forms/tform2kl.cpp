@@ -1,0 +1,543 @@
+#include "pictures/forms/tform2kl.h"
+
+#include "app/bildhilfen.h"
+#include "app/dateihilfen.h"
+#include "app/dialoge.h"
+#include "app/forms/explorer.h"
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "files/papierkorb.h"
+#include "pictures/aktuelles_bild.h"
+#include "pictures/bilddatei.h"
+#include "pictures/bildpuffer.h"
+#include "pictures/forms/tform2_zuaufwendig.h"
+#include "platform/plattform.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// A turning arrow: three quarters of a circle with its head at the end; links turns
+// counter-clockwise.
+QIcon drehsymbol(bool links)
+{
+    QPixmap bild(24, 24);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    if (links)
+        maler.setTransform(QTransform(-1, 0, 0, 1, 24, 0));
+    maler.setPen(QPen(QColor(0, 80, 160), 2.5));
+    maler.drawArc(QRectF(5, 5, 14, 14), 90 * 16, -270 * 16);
+    QPainterPath spitze;
+    spitze.moveTo(12, 1);
+    spitze.lineTo(17, 5);
+    spitze.lineTo(12, 9);
+    spitze.closeSubpath();
+    maler.fillPath(spitze, QColor(0, 80, 160));
+    return QIcon(bild);
+}
+
+void fokussieren(QWidget* w)
+{
+    if (w && w->isEnabled() && w->isVisible())
+        w->setFocus();
+}
+
+// The digits of a size text as a number; 64 bits, since picture files may pass 2 GB.
+qint64 ziffernwert(const QString& text)
+{
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (c.isDigit())
+            n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+kelvo::Dateiliste* bildliste()
+{
+    return Form1 ? Form1->ListBox_Bild : nullptr;
+}
+
+void schrittZuBild(int schritt, const QString& hinweis)
+{
+    kelvo::Dateiliste* liste = bildliste();
+    const int i = liste ? liste->itemIndex() : -1;
+    const int ziel = i + schritt;
+    const bool moeglich = liste && (schritt > 0 ? i < liste->anzahl() - 1 : i > 0);
+    if (!moeglich) {
+        Hinweis_einblenden(hinweis, 500);
+        return;
+    }
+    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->eintrag(ziel));
+    liste->setItemIndex(ziel);
+    switch (Bildmodus) {
+    case 0:
+        Bildvorschau(pfad);
+        break;
+    case 1:
+        if (Datei_Bildschirmgroesse_aufruf)
+            Datei_Bildschirmgroesse_aufruf(pfad);
+        break;
+    case 2:
+        if (Datei_Originalgroesse_aufruf)
+            Datei_Originalgroesse_aufruf(pfad);
+        break;
+    default:
+        // The crop tool keeps its picture.
+        break;
+    }
+}
+
+} // namespace
+
+// ---- shared routines ----
+
+void Bildvorschau(const QString& pfad)
+{
+    TForm2kl& f = *Form2kl;
+    Zoomprozent = 100;
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    if (pfad != aktueller_Ordner() + pfad.mid(ordner.size()))
+        Datei_zeigen(ordner);
+    if (Form1) {
+        if (QAction* eintrag = Form1->menuEintrag(QStringLiteral("MI_bildfenster")))
+            eintrag->setEnabled(true);
+    }
+    const QString groesse = Bildmodus == 0 ? Dateigroesse_Text(pfad) : QString();
+    f.L_groesse->setText(groesse + QStringLiteral(" Bitte warten, bis Bild geladen!"));
+    kelvo::plattform().ereignisseVerarbeiten();
+    if (zu_gross(ziffernwert(groesse), pfad)) {
+        fokussieren(bildliste());
+        return;
+    }
+    const QSize flaeche = f.bildflaeche();
+    kelvo::Bild_laden_fuer_Vorschau(pfad, flaeche.width(), flaeche.height());
+    f.L_groesse->setText(TForm2kl::groessenzeile(kelvo::bildGroesse(), pfad));
+    f.zeigen(kelvo::vorschauBild(), kelvo::bildGroesse(), pfad);
+}
+
+void Vorschau_zeigen(const QImage& bild, const QString& pfad)
+{
+    Form2kl->zeigen(bild, bild.size(), pfad);
+}
+
+void naechstes_Bild()
+{
+    schrittZuBild(1, QStringLiteral("Kein weiteres Bild vorhanden"));
+}
+
+void vorheriges_Bild()
+{
+    schrittZuBild(-1, QStringLiteral("Dies ist das erste Bild"));
+}
+
+bool zu_gross(qint64 groesse, const QString& pfad)
+{
+    Tform2_zuaufwendig& f = *form2_zuaufwendig;
+    grosse_Datei = pfad;
+    if (groesse < qint64(f.SpinEdit1->value()) * 1000000)
+        return false;
+    f.Label1->setText(QStringLiteral("   ") + pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1));
+    f.Label2->setText(QStringLiteral("   Größe ") + Tform2_zuaufwendig::megabyteText(groesse) +
+                      QStringLiteral("MB"));
+    f.show();
+    return true;
+}
+
+// ---- the picture control ----
+
+namespace kelvo
+{
+
+void Bildflaeche::setzen(const QImage& bild)
+{
+    m_bild = bild;
+    resize(bild.size());
+    update();
+}
+
+void Bildflaeche::paintEvent(QPaintEvent*)
+{
+    QPainter maler(this);
+    maler.drawImage(0, 0, m_bild);
+}
+
+void Bildflaeche::mousePressEvent(QMouseEvent*)
+{
+    emit gedrueckt();
+}
+
+} // namespace kelvo
+
+// ---- the window ----
+
+TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2kl"));
+    setWindowTitle(QStringLiteral("Bildvorschau (Taste 1)"));
+    resize(850, 379);
+
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setToolTip(QStringLiteral("Recht drehen um 90° "));
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* zeilen = new QVBoxLayout(Panel1);
+    zeilen->setContentsMargins(4, 3, 4, 3);
+    zeilen->setSpacing(2);
+    auto* reihe = new QHBoxLayout;
+    reihe->setSpacing(4);
+    zeilen->addLayout(reihe);
+
+    auto werkzeug = [&](QToolButton*& k, const char* name, const QIcon& symbol,
+                        const QString& hinweis) {
+        k = new QToolButton(Panel1);
+        k->setObjectName(QLatin1String(name));
+        k->setIcon(symbol);
+        k->setIconSize(QSize(24, 24));
+        k->setAutoRaise(true);
+        k->setToolTip(hinweis);
+        reihe->addWidget(k);
+    };
+    auto knopf = [&](QPushButton*& k, const char* name, const QString& text,
+                     const QString& hinweis) {
+        k = new QPushButton(text, Panel1);
+        k->setObjectName(QLatin1String(name));
+        k->setToolTip(hinweis);
+        k->setAutoDefault(false);
+        reihe->addWidget(k);
+    };
+
+    QStyle* stil = style();
+    werkzeug(SpeedButton1, "SpeedButton1", stil->standardIcon(QStyle::SP_ArrowDown),
+             QStringLiteral("Nächstes Bild"));
+    werkzeug(SpeedButton2, "SpeedButton2", stil->standardIcon(QStyle::SP_ArrowUp),
+             QStringLiteral("Vorhergehendes Bild"));
+    werkzeug(BB_alle_ausg_bilder_speichern, "BB_alle_ausg_bilder_speichern",
+             stil->standardIcon(QStyle::SP_DialogSaveButton),
+             QStringLiteral("Ausgewähltes Bild oder alle ausgewählten Bilder speichern.\r\n"
+                            "Sie können dabei die Bildgröße verkleinern."));
+    BB_alle_ausg_bilder_speichern->setAutoRaise(false);
+    knopf(Button1, "Button1", QStringLiteral("Bildschirm"),
+          QStringLiteral("Maximal Bildschirmgröße (wird auch mit Taste \"2\" aufgerufen)"));
+    knopf(Button2, "Button2", QStringLiteral("Original"),
+          QStringLiteral("Bild wird in Originalgröße gezeigt  (wird auch mit Taste \"3\" "
+                         "aufgerufen)"));
+    knopf(B_Bild_bearbeiten, "B_Bild_bearbeiten", QStringLiteral("Bearbeiten"),
+          QStringLiteral("Bild bearbeiten  (wird auch mit Taste \"4\" aufgerufen)"));
+    knopf(B_temp_speichern, "B_temp_speichern", QStringLiteral("=>"),
+          QStringLiteral("Bild temporär speichern (Siehe \"Bearbeiten Erweitert\")"));
+    werkzeug(SP_links, "SP_links", drehsymbol(true), QStringLiteral("Links drehen um 90°"));
+    knopf(Button3, "Button3", QStringLiteral("↑"), QStringLiteral("Originallage"));
+    werkzeug(SP_rechts, "SP_rechts", drehsymbol(false), QStringLiteral("Rechts drehen um 90°"));
+    knopf(Button4, "Button4", QStringLiteral("Drucken"), QString());
+    knopf(B_loeschen, "B_loeschen", QStringLiteral("Löschden"), QString());
+    reihe->addStretch(1);
+
+    L_groesse = new QLabel(QStringLiteral("Größe des Bildes in Pixel"), Panel1);
+    L_groesse->setObjectName(QStringLiteral("L_groesse"));
+    zeilen->addWidget(L_groesse);
+    aussen->addWidget(Panel1);
+
+    // The picture is placed at the top left and may reach past the window (a landscape
+    // picture keeps the full width), so the area has no layout of its own.
+    auto* flaeche = new QWidget(this);
+    flaeche->setObjectName(QStringLiteral("P_bild"));
+    flaeche->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    aussen->addWidget(flaeche, 1);
+    Image1 = new kelvo::Bildflaeche(flaeche);
+    Image1->setObjectName(QStringLiteral("Image1"));
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm2kl::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm2kl::SpeedButton2Click);
+    connect(BB_alle_ausg_bilder_speichern, &QToolButton::clicked, this,
+            &TForm2kl::BB_alle_ausg_bilder_speichernClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm2kl::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2kl::Button2Click);
+    connect(B_Bild_bearbeiten, &QPushButton::clicked, this, &TForm2kl::B_Bild_bearbeitenClick);
+    connect(B_temp_speichern, &QPushButton::clicked, this, &TForm2kl::B_temp_speichernClick);
+    connect(SP_links, &QToolButton::clicked, this, &TForm2kl::SP_linksClick);
+    connect(Button3, &QPushButton::clicked, this, &TForm2kl::Button3Click);
+    connect(SP_rechts, &QToolButton::clicked, this, &TForm2kl::SP_rechtsClick);
+    connect(Button4, &QPushButton::clicked, this, &TForm2kl::Button4Click);
+    connect(B_loeschen, &QPushButton::clicked, this, &TForm2kl::B_loeschenClick);
+    connect(Image1, &kelvo::Bildflaeche::gedrueckt, this, &TForm2kl::Image1MouseDown);
+
+    // The window sees keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    knoepfeFreigeben();
+    Bildvorschau_anzeigen = [](const QString& pfad) { Bildvorschau(pfad); };
+}
+
+QSize TForm2kl::fenstergroesse() const
+{
+    const QList<QRect> bildschirme = kelvo::plattform().bildschirme();
+    const QSize schirm = bildschirme.isEmpty() ? QSize(1920, 1080) : bildschirme.first().size();
+    const int hauptbreite = Form1 ? Form1->width() : 0;
+    return QSize(schirm.width() - hauptbreite - 15, schirm.height() - 15);
+}
+
+QSize TForm2kl::bildflaeche() const
+{
+    const QSize f = fenstergroesse();
+    return QSize(f.width() - 5, f.height() - 40);
+}
+
+void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
+{
+    resize(fenstergroesse());
+    QImage quelle = bild;
+    if (quelle.isNull()) {
+        Bild_pruefen(quelle);
+        voll = quelle.size();
+    }
+    const QSize flaeche = bildflaeche();
+    const bool passt = voll.width() < flaeche.width() && voll.height() < flaeche.height();
+    const QSize rahmen = passt ? voll : flaeche;
+    const QSize gezeigt =
+        Bild_einpassen_Groesse(voll.width(), voll.height(), rahmen.width(), rahmen.height());
+
+    QImage anzeige;
+    if (!gezeigt.isEmpty()) {
+        anzeige = QImage(gezeigt, QImage::Format_RGB32);
+        anzeige.fill(Qt::white);
+        QPainter maler(&anzeige);
+        if (quelle.size() == gezeigt)
+            maler.drawImage(0, 0, quelle);
+        else
+            maler.drawImage(
+                0, 0, quelle.scaled(gezeigt, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    Image1->setzen(anzeige);
+
+    if (Vorschau_erstmals) {
+        move((Form1 ? Form1->width() : 0) + 15, 0);
+        Vorschau_erstmals = false;
+    }
+    setWindowTitle(QStringLiteral("Bildvorschau    ") + pfad);
+    show();
+    kelvo::plattform().ereignisseVerarbeiten();
+}
+
+QString TForm2kl::groessenzeile(QSize groesse, const QString& pfad)
+{
+    return QString::number(groesse.width()) + QLatin1Char('x') + QString::number(groesse.height()) +
+           QLatin1Char(' ') + Dateigroesse_Text(pfad) + QStringLiteral("    ") +
+           Dateidatum_Text(pfad);
+}
+
+void TForm2kl::knoepfeFreigeben()
+{
+    Button1->setEnabled(bool(Datei_Bildschirmgroesse_aufruf));
+    Button2->setEnabled(bool(Datei_Originalgroesse_aufruf));
+    B_Bild_bearbeiten->setEnabled(bool(Bildschneiden_oeffnen_aufruf));
+    Button4->setEnabled(bool(Drucken_oeffnen_aufruf));
+    BB_alle_ausg_bilder_speichern->setEnabled(Speichern_oeffnen_aufruf && Stapel_oeffnen_aufruf);
+}
+
+void TForm2kl::showEvent(QShowEvent* e)
+{
+    // The windows behind these buttons are created after this one.
+    knoepfeFreigeben();
+    QDialog::showEvent(e);
+}
+
+void TForm2kl::SpeedButton1Click()
+{
+    Bildmodus = 0;
+    naechstes_Bild();
+}
+
+void TForm2kl::SpeedButton2Click()
+{
+    Bildmodus = 0;
+    vorheriges_Bild();
+}
+
+void TForm2kl::Button1Click()
+{
+    if (!Datei_Bildschirmgroesse_aufruf)
+        return;
+    Datei_Bildschirmgroesse_aufruf(kelvo::aktuellesBild());
+    close();
+}
+
+void TForm2kl::Button2Click()
+{
+    if (!Datei_Originalgroesse_aufruf)
+        return;
+    Datei_Originalgroesse_aufruf(kelvo::aktuellesBild());
+    close();
+}
+
+void TForm2kl::B_Bild_bearbeitenClick()
+{
+    if (!Bildschneiden_oeffnen_aufruf)
+        return;
+    kelvo::Bildpuffer_laden();
+    Bildschneiden_oeffnen_aufruf(Bildpuffer1);
+    close();
+}
+
+void TForm2kl::Image1MouseDown()
+{
+    if (!Datei_Bildschirmgroesse_aufruf)
+        return;
+    Datei_Bildschirmgroesse_aufruf(kelvo::aktuellesBild());
+    close();
+}
+
+void TForm2kl::B_temp_speichernClick()
+{
+    kelvo::Bildpuffer_laden();
+    Bild_vormerken(Bildpuffer1);
+}
+
+void TForm2kl::Button3Click()
+{
+    if (!Bildpuffer2.isNull()) {
+        Bildpuffer1 = Bildpuffer2;
+        Vorschau_zeigen(Bildpuffer1, kelvo::aktuellesBild());
+    } else {
+        // Never turned: the preview copy is the picture in its original position.
+        zeigen(kelvo::vorschauBild(), kelvo::bildGroesse(), kelvo::aktuellesBild());
+    }
+}
+
+void TForm2kl::SP_linksClick()
+{
+    drehen(90);
+}
+
+void TForm2kl::SP_rechtsClick()
+{
+    drehen(270);
+}
+
+void TForm2kl::drehen(int winkel)
+{
+    const QString pfad = kelvo::aktuellesBild();
+    // The turn and the saved file are of the full picture, never of the preview copy.
+    kelvo::Bildpuffer_laden();
+    Bild_drehen(Bildpuffer1, Bildpuffer3, winkel);
+    Bildpuffer1 = Bildpuffer3;
+    resize(fenstergroesse());
+    Vorschau_zeigen(Bildpuffer3, pfad);
+    if (Frage(QStringLiteral("So abspeichern"),
+              QStringLiteral("Abgespeichert wird das Originalbild - so gedreht - als JPG-Datei. "
+                             "eine vorhandene Datei gleichen Namens wird überschrieben.")))
+        als_JPG_speichern(Bildpuffer3, pfad);
+}
+
+void TForm2kl::Button4Click()
+{
+    if (!Drucken_oeffnen_aufruf)
+        return;
+    kelvo::Bildpuffer_laden();
+    Drucken_oeffnen_aufruf();
+}
+
+void TForm2kl::B_loeschenClick()
+{
+    const QString pfad = kelvo::aktuellesBild();
+    const QString ziel = Papierkorb_Bildname(pfad);
+    if (!Frage(QStringLiteral("Bild wirklich löschen"),
+               QStringLiteral("Das Bild \"") + pfad +
+                   QStringLiteral("\"wird dann in den Papierkorb ") + QStringLiteral("als \"") +
+                   ziel + QStringLiteral("\" verschoben")))
+        return;
+    Datei_verschieben(pfad, ziel);
+    Bildmodus = 0;
+    naechstes_Bild();
+    Ansicht_aktualisieren();
+}
+
+void TForm2kl::BB_alle_ausg_bilder_speichernClick()
+{
+    if (!Speichern_oeffnen_aufruf || !Stapel_oeffnen_aufruf)
+        return;
+    QStringList pfade;
+    if (kelvo::Dateiliste* liste = bildliste()) {
+        for (const QString& eintrag : liste->ausgewaehlteEintraege())
+            pfade << aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag);
+    }
+    if (pfade.size() > 1) {
+        Stapel_oeffnen_aufruf(pfade);
+    } else {
+        kelvo::Bildpuffer_laden();
+        Speichern_oeffnen_aufruf(Bildpuffer1);
+    }
+    Ansicht_aktualisieren();
+}
+
+bool TForm2kl::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QDialog::eventFilter(o, e);
+}
+
+void TForm2kl::keyPressEvent(QKeyEvent* e)
+{
+    if (!FormKeyDown(e))
+        QDialog::keyPressEvent(e);
+}
+
+bool TForm2kl::FormKeyDown(QKeyEvent* e)
+{
+    const bool ziffernblock = e->modifiers() & Qt::KeypadModifier;
+    const QString pfad = kelvo::aktuellesBild();
+    switch (e->key()) {
+    case Qt::Key_2:
+        if (!ziffernblock)
+            return false;
+        if (Datei_Bildschirmgroesse_aufruf)
+            Datei_Bildschirmgroesse_aufruf(pfad);
+        return true;
+    case Qt::Key_3:
+        if (!ziffernblock)
+            return false;
+        if (Datei_Originalgroesse_aufruf)
+            Datei_Originalgroesse_aufruf(pfad);
+        return true;
+    case Qt::Key_4:
+        if (!ziffernblock)
+            return false;
+        if (Bildschneiden_oeffnen_aufruf) {
+            kelvo::Bildpuffer_laden();
+            Bildschneiden_oeffnen_aufruf(Bildpuffer1);
+        }
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+        naechstes_Bild();
+        return true;
+    case Qt::Key_Up:
+        vorheriges_Bild();
+        return true;
+    default:
+        return false;
+    }
+}
