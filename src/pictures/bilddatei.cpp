@@ -3,6 +3,7 @@
 #include "app/bildhilfen.h"
 #include "app/dateisystem.h"
 #include "app/dialoge.h"
+#include "app/ordner.h"
 #include "app/programm.h"
 
 #include <QBuffer>
@@ -226,8 +227,8 @@ void Dateityp_pruefen(const QString& pfad)
         }
     }
 
-    if (kelvo::nachTyppruefungAuffrischen)
-        kelvo::nachTyppruefungAuffrischen();
+    Sortierart = 10;
+    Ordner_einlesen(aktueller_Ordner());
 }
 
 QString Dateigroesse_Text(const QString& pfad)

@@ -36,10 +36,6 @@ void fremdes_Format_laden(QImage& bild, const QString& pfad);
 namespace kelvo
 {
 
-// The main window's refresh after every type check: list mode by name and the current
-// folder listed again. Installed with the main window; the rules alone run without it.
-inline void (*nachTyppruefungAuffrischen)() = nullptr;
-
 // No picture whose decoded form would need more memory than this is loaded.
 constexpr qint64 bildSpeicherGrenze = qint64(1) << 30;
 

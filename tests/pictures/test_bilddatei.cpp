@@ -1,5 +1,6 @@
 #include "app/bildhilfen.h"
 #include "app/einstellungen.h"
+#include "app/ordner.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
@@ -18,15 +19,35 @@ namespace
 
 int auffrischungen = 0;
 
+// Counts how often the main window lists its folder, and checks the mode it lists in.
+class Zaehlexplorer : public Explorer
+{
+public:
+    QString baumOrdner() const override { return QString(); }
+    void ordnerZeigen(const QString&) override {}
+    void ordnerEinlesen(const QString&) override
+    {
+        EXPECT_EQ(Sortierart, 10) << "listed again by name";
+        ++auffrischungen;
+    }
+    QString aktuellerEintrag(bool) const override { return QString(); }
+};
+
 class Bilddatei : public KelvoTest
 {
 protected:
     Bilddatei()
     {
         auffrischungen = 0;
-        nachTyppruefungAuffrischen = [] { ++auffrischungen; };
+        Sortierart = 1;
+        setzeExplorer(&explorer);
     }
-    ~Bilddatei() override { nachTyppruefungAuffrischen = nullptr; }
+    ~Bilddatei() override
+    {
+        setzeExplorer(nullptr);
+        Sortierart = 0;
+    }
+    Zaehlexplorer explorer;
 
     static QImage fehlerbild(const QString& z1, const QString& z2)
     {
