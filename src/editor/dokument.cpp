@@ -138,7 +138,6 @@ QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefeh
         --ende;
     const int blanks = std::max(10, cursorzeile);
     QByteArray bytes;
-    bytes.reserve(ende - anfang + ende / 8 + blanks + 2);
     bytesAnhaengen(s + anfang, ende - anfang, entitaeten, true, bytes);
     bytes.append(blanks, ' ');
     bytes.append("\r\n");

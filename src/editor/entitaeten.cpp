@@ -3,7 +3,7 @@
 #include <cstring>
 
 // clang-format off
-const std::array<Entitaet, 154> Entitaetentabelle = {{
+constexpr std::array<Entitaet, 154> Entitaetentabelle = {{
     {0x00A2, "&cent;"}, // ¢
     {0x00A3, "&pound;"}, // £
     {0x00A4, "&curren;"}, // ¤
@@ -161,112 +161,87 @@ const std::array<Entitaet, 154> Entitaetentabelle = {{
 }};
 // clang-format on
 
-namespace kelvo
+namespace kelvo::entitaetsindex
 {
 
 namespace
 {
 
-// Every table character lies below this code unit.
-constexpr char16_t zeichenGrenze = 0x25CB;
-
-struct Zeichenindex {
-    // Row number + 1 of the first row for a code unit, 0 for none.
-    std::array<unsigned char, zeichenGrenze> zeile{};
-    Zeichenindex()
-    {
-        for (std::size_t i = Entitaetentabelle.size(); i-- > 0;)
-            zeile[Entitaetentabelle[i].zeichen] = static_cast<unsigned char>(i + 1);
-    }
-};
-
-const Zeichenindex& zeichenindex()
+constexpr std::array<unsigned char, zeichenGrenze> zeilenBauen()
 {
-    static const Zeichenindex index;
-    return index;
+    std::array<unsigned char, zeichenGrenze> z{};
+    for (std::size_t i = Entitaetentabelle.size(); i-- > 0;)
+        z[Entitaetentabelle[i].zeichen] = static_cast<unsigned char>(i + 1);
+    return z;
 }
 
-// Open addressing over the references; 512 slots keep the probes short for 154 keys.
-struct Referenzindex {
-    static constexpr unsigned groesse = 512;
-    std::array<short, groesse> zeile;
-    Referenzindex()
-    {
-        zeile.fill(-1);
-        for (std::size_t i = 0; i < Entitaetentabelle.size(); ++i) {
-            const char* r = Entitaetentabelle[i].referenz;
-            const int n = int(std::strlen(r));
-            unsigned h = streuwert(r, n);
-            bool vorhanden = false;
-            while (zeile[h] >= 0) {
-                if (std::strcmp(Entitaetentabelle[zeile[h]].referenz, r) == 0)
-                    vorhanden = true; // the first row of a reference wins
-                h = (h + 1) % groesse;
-            }
-            if (!vorhanden)
-                zeile[h] = short(i);
-        }
-    }
-    static unsigned streuwert(const char* s, int n)
-    {
-        unsigned h = 2166136261u;
-        for (int i = 0; i < n; ++i)
-            h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
-        return h % groesse;
-    }
-};
-
-const Referenzindex& referenzindex()
+constexpr std::array<unsigned char, 154> laengenBauen()
 {
-    static const Referenzindex index;
-    return index;
+    std::array<unsigned char, 154> l{};
+    for (std::size_t i = 0; i < Entitaetentabelle.size(); ++i)
+        l[i] = static_cast<unsigned char>(
+            std::char_traits<char>::length(Entitaetentabelle[i].referenz));
+    return l;
+}
+
+constexpr std::array<std::array<char, 16>, 154> gepolstertBauen()
+{
+    std::array<std::array<char, 16>, 154> g{};
+    for (std::size_t i = 0; i < Entitaetentabelle.size(); ++i) {
+        for (std::size_t k = 0; Entitaetentabelle[i].referenz[k]; ++k)
+            g[i][k] = Entitaetentabelle[i].referenz[k];
+    }
+    return g;
+}
+
+constexpr std::array<Slot, slotAnzahl> referenzenBauen()
+{
+    std::array<Slot, slotAnzahl> r{};
+    for (const Entitaet& e : Entitaetentabelle) {
+        quint64 name = 0;
+        const char* n = e.referenz + 1;
+        int laenge = 0;
+        for (; n[laenge] != ';'; ++laenge)
+            name |= quint64(static_cast<unsigned char>(n[laenge])) << (8 * laenge);
+        unsigned h = streuwert(name);
+        while (r[h].name != 0 && r[h].name != name)
+            h = (h + 1) % slotAnzahl;
+        if (r[h].name == 0) // the first row of a reference wins
+            r[h] = {name, e.zeichen, static_cast<unsigned char>(laenge)};
+    }
+    return r;
 }
 
 } // namespace
 
-const Entitaet* entitaetFuerZeichen(char16_t c)
-{
-    if (c >= zeichenGrenze)
-        return nullptr;
-    const unsigned char z = zeichenindex().zeile[c];
-    return z ? &Entitaetentabelle[z - 1] : nullptr;
-}
+constexpr std::array<unsigned char, zeichenGrenze> zeile = zeilenBauen();
+constexpr std::array<unsigned char, 154> laenge = laengenBauen();
+constexpr std::array<std::array<char, 16>, 154> gepolstert = gepolstertBauen();
+constexpr std::array<Slot, slotAnzahl> referenzen = referenzenBauen();
 
-char16_t zeichenFuerReferenz(const char* ref, int laenge)
-{
-    const Referenzindex& index = referenzindex();
-    for (unsigned h = Referenzindex::streuwert(ref, laenge); index.zeile[h] >= 0;
-         h = (h + 1) % Referenzindex::groesse) {
-        const Entitaet& e = Entitaetentabelle[index.zeile[h]];
-        if (std::strncmp(e.referenz, ref, laenge) == 0 && e.referenz[laenge] == 0)
-            return e.zeichen;
-    }
-    return 0;
-}
-
-} // namespace kelvo
+} // namespace kelvo::entitaetsindex
 
 QString Zeichen_zu_Entitaeten(const QString& text)
 {
+    using namespace kelvo::entitaetsindex;
     const auto* s = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     // Count first so the result is written once into a buffer of the right size.
-    qsizetype laenge = n;
-    const auto& index = kelvo::zeichenindex();
+    qsizetype laengeNeu = n;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (c >= 0xA2 && c < kelvo::zeichenGrenze && index.zeile[c])
-            laenge += qsizetype(std::strlen(Entitaetentabelle[index.zeile[c] - 1].referenz)) - 1;
+        if (c >= 0xA2 && c < zeichenGrenze && zeile[c])
+            laengeNeu += laenge[zeile[c] - 1] - 1;
     }
-    if (laenge == n)
+    if (laengeNeu == n)
         return text;
     QString ergebnis;
-    ergebnis.resize(laenge);
+    ergebnis.resize(laengeNeu);
     auto* w = reinterpret_cast<char16_t*>(ergebnis.data());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (c >= 0xA2 && c < kelvo::zeichenGrenze && index.zeile[c]) {
-            for (const char* r = Entitaetentabelle[index.zeile[c] - 1].referenz; *r; ++r)
+        if (c >= 0xA2 && c < zeichenGrenze && zeile[c]) {
+            for (const char* r = Entitaetentabelle[zeile[c] - 1].referenz; *r; ++r)
                 *w++ = char16_t(*r);
         } else {
             *w++ = c;
@@ -279,8 +254,7 @@ QString Entitaeten_zu_Zeichen(const QString& text)
 {
     const auto* s = reinterpret_cast<const char16_t*>(text.constData());
     const auto* const ende = s + text.size();
-    const auto* amp = std::char_traits<char16_t>::find(s, text.size(), u'&');
-    if (!amp)
+    if (!std::char_traits<char16_t>::find(s, text.size(), u'&'))
         return text;
     // A reference is never shorter than its character, so the text's length is enough.
     QString ergebnis;

@@ -4,8 +4,11 @@
 // « and », and a non-breaking space as the lozenge ◊, so markup typed as text stays visible.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 struct Entitaet {
     char16_t zeichen;
@@ -31,32 +34,91 @@ namespace kelvo
 
 constexpr int laengsteReferenz = 10; // "&thetasym;"
 
-// The first row for character c, or nullptr.
-const Entitaet* entitaetFuerZeichen(char16_t c);
+// Lookup tables built at compile time from the Entitaetentabelle (no start-up cost, no
+// guard on every access).
+namespace entitaetsindex
+{
+// Every table character lies below this code unit.
+constexpr char16_t zeichenGrenze = 0x25CB;
+// Row number + 1 of the first row of a character, 0 for none.
+extern const std::array<unsigned char, zeichenGrenze> zeile;
+// Length of each row's reference, and the reference padded to 16 bytes so that it can be
+// copied with one fixed-size move.
+extern const std::array<unsigned char, 154> laenge;
+extern const std::array<std::array<char, 16>, 154> gepolstert;
 
-// The character of the reference ref[0..laenge) ("&...;"), or 0 when the table has none.
-char16_t zeichenFuerReferenz(const char* ref, int laenge);
+// References by their name (the text between "&" and ";", at most 8 ASCII characters) packed
+// little-endian into 64 bits; open addressing, 0 marks a free slot.
+struct Slot {
+    quint64 name;
+    char16_t zeichen;
+    unsigned char laenge; // of the name: a NUL byte must not pass for padding
+};
+constexpr unsigned slotAnzahl = 512;
+extern const std::array<Slot, slotAnzahl> referenzen;
+constexpr unsigned streuwert(quint64 name)
+{
+    return unsigned((name * 0x9E3779B97F4A7C15ull) >> 55);
+}
+inline char16_t suchen(quint64 name, int laenge)
+{
+    for (unsigned h = streuwert(name); referenzen[h].name != 0; h = (h + 1) % slotAnzahl) {
+        if (referenzen[h].name == name && referenzen[h].laenge == laenge)
+            return referenzen[h].zeichen;
+    }
+    return 0;
+}
+} // namespace entitaetsindex
+
+// The first row for character c, or nullptr.
+inline const Entitaet* entitaetFuerZeichen(char16_t c)
+{
+    if (c >= entitaetsindex::zeichenGrenze)
+        return nullptr;
+    const unsigned char z = entitaetsindex::zeile[c];
+    return z ? &Entitaetentabelle[z - 1] : nullptr;
+}
 
 // At p (which holds '&'): the length of the table reference starting there, with its
 // character in zeichen; 0 when none starts there. C is a byte or UTF-16 unit type.
 template <typename C> inline int referenzLesen(const C* p, const C* ende, char16_t& zeichen)
 {
-    char ref[laengsteReferenz];
-    ref[0] = '&';
+    if constexpr (sizeof(C) == 1 && std::endian::native == std::endian::little) {
+        // The eight bytes behind "&" at once: the name ends at the first ";". Bytes a name
+        // cannot hold need no test, because no name of the table contains them.
+        if (ende - p >= laengsteReferenz) {
+            quint64 name;
+            std::memcpy(&name, p + 1, 8);
+            constexpr quint64 eins = 0x0101010101010101ull;
+            const quint64 y = name ^ (eins * ';');
+            const quint64 t = (y - eins) & ~y & (eins * 0x80);
+            int n = 8;
+            if (t) {
+                n = std::countr_zero(t) / 8;
+                name &= (quint64(1) << (8 * n)) - 1;
+            } else if (p[9] != ';') {
+                return 0;
+            }
+            if (n == 0)
+                return 0;
+            zeichen = entitaetsindex::suchen(name, n);
+            return zeichen ? n + 2 : 0;
+        }
+    }
     const qsizetype rest = ende - p;
     const int grenze = rest < laengsteReferenz ? int(rest) : laengsteReferenz;
+    quint64 name = 0;
     for (int i = 1; i < grenze; ++i) {
         const auto c = static_cast<unsigned>(p[i]);
         if (c == ';') {
-            ref[i] = ';';
-            zeichen = zeichenFuerReferenz(ref, i + 1);
+            if (i == 1)
+                return 0;
+            zeichen = entitaetsindex::suchen(name, i - 1);
             return zeichen ? i + 1 : 0;
         }
-        const bool erlaubt =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#';
-        if (!erlaubt)
+        if (c > 0x7F || i > 8)
             return 0;
-        ref[i] = char(c);
+        name |= quint64(c) << (8 * (i - 1));
     }
     return 0;
 }

@@ -2,13 +2,40 @@
 
 #include "editor/entitaeten.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace kelvo
 {
 
 namespace
 {
+
+// A large result buffer is filled once from front to back; with huge pages that costs a few
+// hundred page faults instead of thousands.
+void grosseSeiten(void* anfang, std::size_t laenge)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
+    if (laenge < 4 * seite)
+        return;
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
+    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(anfang) + laenge) & ~(seite - 1);
+    if (e > a)
+        ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)anfang;
+    (void)laenge;
+#endif
+}
 
 template <bool Entitaeten, bool Zeilenenden>
 QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsizetype* umbrueche)
@@ -18,9 +45,37 @@ QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsiz
     QString text;
     text.resize(2 * (ende - p));
     auto* w = reinterpret_cast<char16_t*>(text.data());
+    grosseSeiten(w, std::size_t(text.size()) * 2);
     char16_t* const anfang = w;
     qsizetype zaehler = 0;
+#ifdef __SSE2__
+    const __m128i null = _mm_setzero_si128();
+    const __m128i und = _mm_set1_epi8('&');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+#endif
     while (p < ende) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time up to the first one that needs a look: widened and stored
+        // whole (the buffer has room), then only the plain ones count.
+        if (ende - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i besonders = v; // bytes from 0x80 up have their top bit set
+            if constexpr (Entitaeten)
+                besonders = _mm_or_si128(besonders, _mm_cmpeq_epi8(v, und));
+            if constexpr (Zeilenenden)
+                besonders = _mm_or_si128(
+                    besonders, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+            const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, null));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, null));
+            const int schlicht = maske ? std::countr_zero(maske) : 16;
+            p += schlicht;
+            w += schlicht;
+            if (schlicht == 16)
+                continue;
+        }
+#endif
         const unsigned char c = *p;
         if (c < 0x80) {
             if constexpr (Entitaeten) {
@@ -72,13 +127,38 @@ void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
     qsizetype pos = ziel.size();
     while (s < ende) {
         const char16_t* const blockEnde = s + std::min(block, qsizetype(ende - s));
-        const qsizetype bedarf = pos + (blockEnde - s) * proEinheit + 8;
-        if (bedarf > ziel.capacity())
-            ziel.reserve(std::max(bedarf, ziel.capacity() + ziel.capacity() / 2));
+        const qsizetype bedarf = pos + (blockEnde - s) * proEinheit + 16;
+        if (bedarf > ziel.capacity()) {
+            // Typical text needs about one and a half bytes per unit.
+            ziel.reserve(std::max({bedarf, ziel.capacity() + ziel.capacity() / 2,
+                                   pos + (ende - s) * 3 / 2 + block * proEinheit}));
+            grosseSeiten(ziel.data(), std::size_t(ziel.capacity()));
+        }
         ziel.resize(bedarf);
         char* const basis = ziel.data();
         char* w = basis + pos;
         while (s < blockEnde) {
+#ifdef __SSE2__
+            // Eight units at a time while they are plain ASCII: narrowed and stored whole.
+            if (blockEnde - s >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                // Units from 0x80 up, and CR or LF where line ends are rewritten.
+                // (signed lanes: units from 0x8000 up are negative)
+                __m128i besonders = _mm_or_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)),
+                                                 _mm_cmplt_epi16(v, _mm_setzero_si128()));
+                if constexpr (Zeilenenden)
+                    besonders = _mm_or_si128(
+                        besonders, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\r')),
+                                                _mm_cmpeq_epi16(v, _mm_set1_epi16('\n'))));
+                const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
+                const int schlicht = maske ? std::countr_zero(maske) / 2 : 8;
+                s += schlicht;
+                w += schlicht;
+                if (schlicht == 8)
+                    continue;
+            }
+#endif
             const char16_t c = *s;
             if (c < 0x80) {
                 if constexpr (Zeilenenden) {
@@ -94,9 +174,11 @@ void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
                 continue;
             }
             if constexpr (Entitaeten) {
-                if (const Entitaet* e = entitaetFuerZeichen(c)) {
-                    for (const char* r = e->referenz; *r; ++r)
-                        *w++ = *r;
+                using namespace entitaetsindex;
+                if (c < zeichenGrenze && zeile[c]) {
+                    const unsigned z = zeile[c] - 1u;
+                    std::memcpy(w, gepolstert[z].data(), 16);
+                    w += laenge[z];
                     ++s;
                     continue;
                 }

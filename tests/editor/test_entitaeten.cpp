@@ -90,20 +90,13 @@ TEST(Entitaetentabelle, EinDurchlaufGleichZeilenweiseErsetzung)
         const QString ref = QLatin1String(e.referenz);
         stuecke << ref.chopped(1) << ref.toUpper() << ref.mid(1) << QLatin1Char('&') + ref;
     }
-    stuecke << "&"
-            << ";"
-            << "&amp;"
-            << "&#;"
-            << "&;"
-            << "a"
-            << "Z"
-            << "0"
-            << " "
-            << "\r\n"
-            << "#"
-            << "<b>" << s("\u00A0") << s("\u00AD") << s("😀")
-            << kelvo::textAusBytes(QByteArray("\xE4\xFC", 2)) << "&thetasym"
-            << "&#x1";
+    const QStringList weitere = {"&",         ";",    "&amp;",       "&#;",
+                                 "&;",        "a",    "Z",           "0",
+                                 " ",         "\r\n", "#",           "<b>",
+                                 "&thetasym", "&#x1", "&thetasym;;", "abcdefghijklmnopqrstuvwxyz"};
+    stuecke << weitere << s("\u00A0") << s("\u00AD") << s("😀")
+            << kelvo::textAusBytes(QByteArray("\xE4\xFC", 2)) << QString(QChar(0))
+            << QStringLiteral("&lt") + QChar(0) + QLatin1Char(';');
     std::mt19937 zufall(20240521);
     std::uniform_int_distribution<qsizetype> stueck(0, stuecke.size() - 1);
     std::uniform_int_distribution<int> laenge(0, 60);
@@ -115,5 +108,58 @@ TEST(Entitaetentabelle, EinDurchlaufGleichZeilenweiseErsetzung)
             << qPrintable(text);
         ASSERT_EQ(Zeichen_zu_Entitaeten(text), zeichenZuEntitaetenZeilenweise(text))
             << qPrintable(text);
+    }
+}
+
+// The document form folds both conversions into decoding and encoding bytes, with fast paths
+// for plain runs; it must still equal the rule applied row by row.
+TEST(Entitaetentabelle, DokumentformGleichZeilenweiseErsetzung)
+{
+    QList<QByteArray> stuecke;
+    for (const Entitaet& e : Entitaetentabelle) {
+        const QByteArray ref(e.referenz);
+        stuecke << QString(QChar(e.zeichen)).toUtf8() << ref << ref.chopped(1) << ref.toUpper();
+    }
+    const QList<QByteArray> weitere = {"&",
+                                       ";",
+                                       "&&",
+                                       QByteArray("&lt\0;", 5),
+                                       QByteArray(1, '\0'),
+                                       "\r",
+                                       "\n",
+                                       "\r\n",
+                                       "\n\r",
+                                       "\xE4",
+                                       "\xC3",
+                                       "\xF4\x8F\xBA\x80",
+                                       "\xF0\x9F\x98\x80",
+                                       "Lorem ipsum dolor sit amet, consectetur",
+                                       "0123456789abcdef",
+                                       "&thetasym;"};
+    stuecke << weitere;
+    const auto zeilenenden = [](QString t) {
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    };
+    std::mt19937 zufall(4711);
+    std::uniform_int_distribution<qsizetype> stueck(0, stuecke.size() - 1);
+    std::uniform_int_distribution<int> laenge(0, 120);
+    for (int runde = 0; runde < 2000; ++runde) {
+        QByteArray bytes;
+        for (int i = laenge(zufall); i > 0; --i)
+            bytes += stuecke[stueck(zufall)];
+        qsizetype umbrueche = -1;
+        const QString text =
+            kelvo::textAusBytes(bytes.constData(), bytes.size(), true, true, &umbrueche);
+        const QString roh = kelvo::textAusBytes(bytes);
+        const QString erwartet = zeilenenden(entitaetenZuZeichenZeilenweise(roh));
+        ASSERT_EQ(text, erwartet) << bytes.toHex().constData();
+        ASSERT_EQ(umbrueche, erwartet.count(QStringLiteral("\r\n")));
+
+        QByteArray kodiert;
+        kelvo::bytesAnhaengen(roh.constData(), roh.size(), true, true, kodiert);
+        ASSERT_EQ(kodiert, kelvo::bytesAusText(zeilenenden(zeichenZuEntitaetenZeilenweise(roh))))
+            << bytes.toHex().constData();
     }
 }
