@@ -70,15 +70,6 @@ inline char16_t suchen(quint64 name, int laenge)
 }
 } // namespace entitaetsindex
 
-// The first row for character c, or nullptr.
-inline const Entitaet* entitaetFuerZeichen(char16_t c)
-{
-    if (c >= entitaetsindex::zeichenGrenze)
-        return nullptr;
-    const unsigned char z = entitaetsindex::zeile[c];
-    return z ? &Entitaetentabelle[z - 1] : nullptr;
-}
-
 // At p (which holds '&'): the length of the table reference starting there, with its
 // character in zeichen; 0 when none starts there. C is a byte or UTF-16 unit type.
 template <typename C> inline int referenzLesen(const C* p, const C* ende, char16_t& zeichen)
