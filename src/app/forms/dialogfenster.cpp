@@ -153,6 +153,8 @@ bool TForm9frage::fragen(const QString& frage, const QString& details)
     }
     Memo1->setVisible(memo > 0);
     Memo1->setFixedHeight(memo);
+    // The layout still holds the minimum of the previous question until it is activated.
+    layout()->activate();
     resize(width(), panel1 + Panel2->height() + memo);
     m_antwort = false;
     Button1->setFocus();
@@ -352,6 +354,7 @@ void TForm9info::zeigen(const QString& text, const QString& titel, const QString
     m_fuellen = true;
     M_info->setPlainText(text);
     m_fuellen = false;
+    layout()->activate();
     if (breite > 0 && hoehe > 0) {
         M_info->setMinimumHeight(0);
         M_info->setMaximumHeight(QWIDGETSIZE_MAX);
