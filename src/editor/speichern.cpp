@@ -111,8 +111,12 @@ bool dokumentSicherSchreiben(const QString& pfad, const QByteArray& inhalt, QStr
                               ::fstat(fd, &geschrieben) == 0 &&
                               geschrieben.st_size == inhalt.size();
     QString schreibfehler = vollstaendig ? QString() : errnoText();
-    if (vorhanden)
-        ::fchmod(fd, modus); // the creation mask must not narrow the old permissions
+    if (vorhanden) {
+        // The new version belongs to whoever owned the old one where we may say so (else it
+        // stays ours) and keeps its permissions, which the creation mask might have narrowed.
+        [[maybe_unused]] const int eigentuemer = ::fchown(fd, alt.st_uid, alt.st_gid);
+        ::fchmod(fd, modus);
+    }
     if (::close(fd) != 0 && vollstaendig)
         schreibfehler = errnoText();
     if (!schreibfehler.isNull()) {
