@@ -6,6 +6,7 @@
 #include "app/programm.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -22,61 +23,73 @@ kelvo::Explorer* g_explorer = nullptr;
 
 const QString trennerEintrag = QStringLiteral(" | ");
 
-// Files of one folder mostly share a few days; the texts of the last day are kept so that
-// localtime runs once per day instead of once per file.
+// The date texts of a time. Local dates change only at multiples of 15 minutes (time zone
+// offsets and daylight saving steps are whole quarter hours), so the texts of the last quarter
+// hour are reused without asking the C library, and each day's texts are made once.
 class Tagesspeicher
 {
 public:
     const kelvo::Datumstexte& fuer(time_t t)
     {
-        if (t >= m_von && t < m_bis)
-            return m_texte;
+        const qint64 viertel = (t >= 0 ? t : t - 899) / 900;
+        if (m_letzte && viertel == m_viertel)
+            return *m_letzte;
         struct tm tm {
         };
         localtime_r(&t, &tm);
-        char puffer[32];
-        std::snprintf(puffer, sizeof puffer, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1,
-                      tm.tm_year + 1900);
-        m_texte.text = QString::fromLatin1(puffer);
-        m_texte.schluessel = Datum_umstellen(m_texte.text);
-        tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-        tm.tm_isdst = -1;
-        m_von = mktime(&tm);
-        tm.tm_mday += 1;
-        tm.tm_isdst = -1;
-        m_bis = mktime(&tm);
-        // A time that mktime cannot express again: never reuse it.
-        if (m_von == time_t(-1) || m_bis == time_t(-1) || t < m_von || t >= m_bis)
-            m_von = 1, m_bis = 0;
-        return m_texte;
+        const int tag = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+        auto it = m_tage.find(tag);
+        if (it == m_tage.end()) {
+            char text[32];
+            char schluessel[32];
+            std::snprintf(text, sizeof text, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1,
+                          tm.tm_year + 1900);
+            std::snprintf(schluessel, sizeof schluessel, "%04d_%02d_%02d", tm.tm_year + 1900,
+                          tm.tm_mon + 1, tm.tm_mday);
+            it = m_tage.insert(tag, {QString::fromLatin1(text), QString::fromLatin1(schluessel)});
+        }
+        m_viertel = viertel;
+        m_letzte = &it.value();
+        return *m_letzte;
     }
 
 private:
-    time_t m_von = 1;
-    time_t m_bis = 0;
-    kelvo::Datumstexte m_texte;
+    QHash<int, kelvo::Datumstexte> m_tage;
+    qint64 m_viertel = 0;
+    const kelvo::Datumstexte* m_letzte = nullptr;
 };
 
 // Digits of n put into a pattern from the right: '#' takes a digit or vanishes, '0' takes a
 // digit or stays "0", blanks stay; digits left over go in front.
-QString nachMuster(qint64 n, const char* muster)
+void nachMuster(QString& ziel, qint64 n, const char* muster)
 {
-    const QString ziffern = QString::number(n < 0 ? 0 : n);
-    QString rueckwaerts;
-    qsizetype z = ziffern.size();
-    for (qsizetype i = qsizetype(std::strlen(muster)) - 1; i >= 0; --i) {
+    char ziffern[24];
+    const int anzahl = std::snprintf(ziffern, sizeof ziffern, "%lld", (long long)(n < 0 ? 0 : n));
+    char rueckwaerts[48];
+    int r = 0;
+    int z = anzahl;
+    for (int i = int(std::strlen(muster)) - 1; i >= 0; --i) {
         const char m = muster[i];
         if (m == ' ')
-            rueckwaerts += QLatin1Char(' ');
+            rueckwaerts[r++] = ' ';
         else if (z > 0)
-            rueckwaerts += ziffern[--z];
+            rueckwaerts[r++] = ziffern[--z];
         else if (m == '0')
-            rueckwaerts += QLatin1Char('0');
+            rueckwaerts[r++] = '0';
     }
-    QString text = ziffern.left(z);
-    text.reserve(z + rueckwaerts.size());
-    for (qsizetype i = rueckwaerts.size() - 1; i >= 0; --i)
-        text += rueckwaerts[i];
+    char text[72];
+    int t = 0;
+    for (int i = 0; i < z; ++i)
+        text[t++] = ziffern[i];
+    while (r > 0)
+        text[t++] = rueckwaerts[--r];
+    ziel.append(QLatin1String(text, t));
+}
+
+QString nachMuster(qint64 n, const char* muster)
+{
+    QString text;
+    nachMuster(text, n, muster);
     return text;
 }
 } // namespace
@@ -120,12 +133,23 @@ bool wirdGelistet(const QString& name, bool istOrdner)
 
 QString eintragText(const QString& name, qint64 groesse, const Datumstexte& datum, int sortierart)
 {
-    static const QString stern = QStringLiteral(" * ");
-    if (sortierart == 1)
-        return datum.schluessel + stern + kurzeGroesse(groesse) + trennerEintrag + name;
-    if (sortierart == 2)
-        return gepolsterteGroesse(groesse) + stern + datum.text + trennerEintrag + name;
-    return name;
+    if (sortierart != 1 && sortierart != 2)
+        return name;
+    // Built in one string: this runs once for every file of a listed folder.
+    QString e;
+    e.reserve(name.size() + 40);
+    if (sortierart == 1) {
+        e.append(datum.schluessel);
+        e.append(QLatin1String(" * "));
+        nachMuster(e, groesse, "# ### ###");
+    } else {
+        nachMuster(e, groesse, "000 000 000");
+        e.append(QLatin1String(" * "));
+        e.append(datum.text);
+    }
+    e.append(trennerEintrag);
+    e.append(name);
+    return e;
 }
 
 bool eintragVor(const QString& a, const QString& b)

@@ -110,8 +110,16 @@ QWidget* fensterNamens(const QString& name)
 }
 } // namespace
 
+// The pictures are compiled into the static forms library; without a reference the linker
+// drops them from the program.
+static void bilderEinbinden()
+{
+    Q_INIT_RESOURCE(kelvo);
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
+    bilderEinbinden();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Öffnen: Klick auf Bild - Doppelklick auf Datei"));
     resize(465, 651);

@@ -40,10 +40,13 @@ QAction* eintrag(QMenu* menue, const char* name, const QString& text,
     return a;
 }
 
+// A submenu whose entries are not built yet is disabled as well; the command that enables its
+// entries enables the submenu.
 QMenu* untermenue(QMenu* menue, const char* name, const QString& text)
 {
     QMenu* m = neuesMenue(menue, name, text);
     menue->addMenu(m);
+    m->menuAction()->setEnabled(false);
     return m;
 }
 

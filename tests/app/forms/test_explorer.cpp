@@ -222,7 +222,8 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
     // Only entries whose commands exist can be chosen.
     QStringList frei;
     for (QAction* a : f.findChildren<QAction*>()) {
-        if (!a->menu() && !a->isSeparator() && a->isEnabled() && a->objectName().startsWith("M"))
+        if (!a->isSeparator() && a->isEnabled() && a->objectName().startsWith("M") &&
+            !(a->menu() && a->menu()->parentWidget() == f.MainMenu1))
             frei << a->objectName();
     }
     frei.sort();
@@ -236,7 +237,8 @@ TEST_F(Explorertest, BedienelementeMitNamenTextenUndGroessen)
 {
     EXPECT_EQ(f.P_oben->height(), 24);
     EXPECT_EQ(f.BB_aktualisieren->size(), QSize(30, 30));
-    EXPECT_FALSE(f.BB_aktualisieren->icon().isNull());
+    EXPECT_TRUE(QFile::exists(":/kelvo/aktualisieren.png"));
+    EXPECT_FALSE(f.BB_aktualisieren->icon().pixmap(20, 20).isNull());
     EXPECT_EQ(f.BB_aktualisieren->toolTip(),
               "Datei- und Verzeichnislisten aktualisieren. Dabei wechselseitig nach Namen, Größe "
               "oder Datum sortieren.");
