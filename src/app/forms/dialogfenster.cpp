@@ -122,6 +122,10 @@ TForm9frage::TForm9frage(QWidget* parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // The window is sized at 15 pixels per detail line.
+    QFont klein = Memo1->font();
+    klein.setPixelSize(12);
+    Memo1->setFont(klein);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -163,3 +163,42 @@ TEST_F(Fenstertest, MerkzettelSpeichertUndLaedt)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(Einstellung_lesen(QString("Merkzettel%1").arg(i)), "");
 }
+
+// Saves pictures of the five dialog windows to look at (run by hand under a display with
+// --gtest_also_run_disabled_tests; KELVO_BILDER names the folder).
+TEST_F(Fenstertest, DISABLED_DialogBilder)
+{
+    const QString ordner = qEnvironmentVariable("KELVO_BILDER", "/tmp");
+    auto bild = [&](QWidget* w, const char* name) { w->grab().save(ordner + "/" + name + ".png"); };
+    naechstesModalesFenster([&](QWidget* w) {
+        bild(w, "Form9frage");
+        w->close();
+    });
+    Form9frage->fragen("Datei überschreiben?",
+                       "Die Datei \"/home/anna/Bilder/a.jpg\" existiert schon.\rAntwort Ja:   Die "
+                       "Datei wird überschrieben.\rAntwort nein: die Datei wird als Datei "
+                       "\"/home/anna/Bilder/aa.jpg\" gespeichert.\rDie Antwort gilt dann für alle "
+                       "Dateien.");
+    naechstesModalesFenster([&](QWidget* w) {
+        bild(w, "Form9frage_abbruch");
+        w->close();
+    });
+    Form9frage_abbruch->fragen("Änderungen speichern?", 100, 100, false, 0);
+    naechstesModalesFenster([&](QWidget* w) {
+        bild(w, "Form9eingabe");
+        w->close();
+    });
+    QString text = "jpg";
+    Form9eingabe->eingeben(text, "Geben Sie den Suchtext ein!");
+    naechstesModalesFenster([&](QWidget* w) {
+        bild(w, "Form9info");
+        w->close();
+    });
+    Form9info->zeigen("Datei \"/home/anna/a.txt\"konnte nicht nach \"/home/anna/b/a.txt\" "
+                      "umbenannt werden",
+                      "Fehler!", "?", 0, 0, 1080, false, 0);
+    QTimer::singleShot(100, [&] { bild(Form9einblenden, "Form9einblenden"); });
+    QTimer::singleShot(0, [] { QCoreApplication::processEvents(); });
+    Form9einblenden->einblenden("Kann Datei \"/home/anna/x.doc\" nicht zeigen!", 300);
+    bild(Form9einblenden, "Form9einblenden");
+}
