@@ -65,8 +65,9 @@ TEST_F(SicherSpeichern, AlteFassungKommtInDenPapierkorb)
                                QFileDevice::ReadGroup);
     // Saving as root keeps the file its owner's.
     const bool alsRoot = ::geteuid() == 0;
-    if (alsRoot)
+    if (alsRoot) {
         ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), 1234, 1234), 0);
+    }
     QString fehler;
     ASSERT_TRUE(kelvo::dokumentSicherSchreiben(pfad, "neue Fassung\r\n", &fehler))
         << fehler.toStdString();
@@ -81,8 +82,9 @@ TEST_F(SicherSpeichern, AlteFassungKommtInDenPapierkorb)
     };
     ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the new file keeps the old permissions";
-    if (alsRoot)
+    if (alsRoot) {
         EXPECT_EQ(st.st_uid, 1234u);
+    }
     EXPECT_EQ(dateien(t.pfad("web")), QStringList{"seite.html"});
 
     // A second save in the same hour keeps the first old version in the bin.
