@@ -133,6 +133,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
+    m_vorigerExplorer = kelvo::explorer();
     kelvo::setzeExplorer(this);
     FormCreate();
 }
@@ -140,7 +141,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 TForm1::~TForm1()
 {
     if (kelvo::explorer() == this)
-        kelvo::setzeExplorer(nullptr);
+        kelvo::setzeExplorer(m_vorigerExplorer);
 }
 
 void TForm1::bedienelementeErzeugen()
@@ -709,11 +710,13 @@ bool TForm1::ShellTreeView1KeyPress(const QString& zeichen)
 
 void TForm1::ordnerWaehlen()
 {
-    const QString ordner =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner auswählen"),
-                                          DirectoryEdit1->text(), QFileDialog::ShowDirsOnly);
-    if (!ordner.isEmpty())
-        DirectoryEdit1AcceptDirectory(ordner);
+    // Kelvo's own folder dialog: hidden folders are not offered whatever the desktop's setting.
+    QFileDialog dialog(this, QStringLiteral("Ordner auswählen"), DirectoryEdit1->text());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        DirectoryEdit1AcceptDirectory(dialog.selectedFiles().first());
 }
 
 void TForm1::DirectoryEdit1AcceptDirectory(const QString& ordner)

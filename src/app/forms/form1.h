@@ -137,4 +137,5 @@ private:
     // The change of node by the running mouse click has already listed the folder.
     bool m_klickHatGelistet = false;
     QString m_zuletztGelistet;
+    kelvo::Explorer* m_vorigerExplorer = nullptr;
 };

@@ -63,10 +63,14 @@ protected:
     ~Explorertest() override
     {
         Sortierart = 0;
-        Bildvorschau_anzeigen = nullptr;
+        Bildvorschau_anzeigen = m_vorschau;
+        Editorschrift_setzen = m_editorschrift;
     }
 
     TForm1& f = *Form1;
+    // The preview and the editor windows install these; tests replace them for a while.
+    const std::function<void(const QString&)> m_vorschau = Bildvorschau_anzeigen;
+    const std::function<void(int)> m_editorschrift = Editorschrift_setzen;
 
     // A folder of b pictures and n other files.
     QString ordnerMit(const QString& rel, int b, int n)
@@ -482,7 +486,6 @@ TEST_F(Explorertest, PlusUndMinusSetzenDieSchriftgroesse)
     EXPECT_EQ(editor, 10);
     EXPECT_EQ(f.ListBox_Text->font().pointSize(), normal);
     EXPECT_EQ(f.schriftgroesse(), 0);
-    Editorschrift_setzen = nullptr;
 }
 
 TEST_F(Explorertest, KlicksInDieListen)
@@ -564,4 +567,34 @@ TEST_F(Explorertest, FenstermenueWirdBeiJedemZeichnenGeprueft)
               QStringList({"Programmierfehler Menü[3,0]", "Programmierfehler Menü[3,1]"}));
     bild->setText("Bildfenster");
     f.menuEintrag("MI_textfenster")->setText("Textgfenster");
+}
+
+TEST_F(Explorertest, BeimStartErscheintDerGemerkteOrdner)
+{
+    const QString o = ordnerMit("start", 3, 1);
+    ASSERT_TRUE(kelvo::textdateiSchreiben(
+        Ini_Dateiname(), {"aktdir_instanz1=" + o,
+                          "Zuletzt gezeigtes Bild (vollstaendiger Pfad)=" + o + "bild02.jpg"}));
+    {
+        TForm1 neu;
+        EXPECT_EQ(namenIn(neu.ListBox_Bild),
+                  QStringList({"bild00.jpg", "bild01.jpg", "bild02.jpg"}));
+        EXPECT_EQ(neu.ListBox_Bild->itemIndex(), 2);
+        EXPECT_EQ(neu.DirectoryEdit1->text(), o);
+        EXPECT_EQ(aktueller_Ordner(), o);
+    }
+    // Without a remembered folder nothing is shown; the first paint applies the stored font.
+    ASSERT_TRUE(kelvo::textdateiSchreiben(Ini_Dateiname(), {"Schriftgroesse=14"}));
+    {
+        TForm1 neu;
+        EXPECT_EQ(neu.ListBox_Bild->anzahl(), 0);
+        EXPECT_TRUE(neu.ShellTreeView1->selectedItems().isEmpty());
+        neu.show();
+        EXPECT_TRUE(warteBis([&] { return neu.B_plus->text() == "-"; }));
+        EXPECT_EQ(neu.ListBox_Text->font().pointSize(), 14);
+    }
+    f.Schrift_setzen(0);
+    // The main window of the program is the explorer again.
+    Ordner_zeigen(o);
+    EXPECT_EQ(f.ListBox_Bild->anzahl(), 3);
 }
