@@ -35,8 +35,10 @@ Tform2_zuaufwendig::Tform2_zuaufwendig(QWidget* parent)
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, 1000000);
     SpinEdit1->setValue(4);
+    SpinEdit1->setFixedWidth(48);
     Label5 = new QLabel(QStringLiteral("MB"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
+    reihe->setSpacing(3);
     reihe->addWidget(Label4);
     reihe->addWidget(SpinEdit1);
     reihe->addWidget(Label5);

@@ -317,7 +317,10 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
         Bild_einpassen_Groesse(voll.width(), voll.height(), rahmen.width(), rahmen.height());
 
     QImage anzeige;
-    if (!gezeigt.isEmpty()) {
+    if (quelle.size() == gezeigt && !quelle.hasAlphaChannel()) {
+        // The preview's scaled decode already has the shown size.
+        anzeige = quelle;
+    } else if (!gezeigt.isEmpty()) {
         anzeige = QImage(gezeigt, QImage::Format_RGB32);
         anzeige.fill(Qt::white);
         QPainter maler(&anzeige);
