@@ -2,7 +2,8 @@
 
 #include <QColor>
 
-namespace kelvo {
+namespace kelvo
+{
 
 QImage einfarbigesBild(const QColor& farbe)
 {
