@@ -520,7 +520,20 @@ QTreeWidgetItem* TForm1::neuerKnoten(const QString& text, const QString& pfad)
 void TForm1::knotenFuellen(QTreeWidgetItem* knoten)
 {
     // The nodes are brought in line with the disk without replacing the ones that stay, so
-    // that the selected node survives a refresh.
+    // that the selected node survives a refresh. When the user opened a node whose selected
+    // subfolder is gone, the node that takes its place is listed.
+    const bool vonAussen = !m_baumStill;
+    QTreeWidgetItem* vorher = ShellTreeView1->currentItem();
+    struct Nachher {
+        TForm1* f;
+        bool vonAussen;
+        QTreeWidgetItem* vorher;
+        ~Nachher()
+        {
+            if (vonAussen && f->ShellTreeView1->currentItem() != vorher)
+                f->ShellTreeView1Change();
+        }
+    } nachher{this, vonAussen, vorher};
     Solange still(m_baumStill);
     const QString pfad = knotenOrdner(knoten);
     const QStringList namen = unterordner(pfad);
