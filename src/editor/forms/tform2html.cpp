@@ -263,7 +263,6 @@ void TForm2HTML::editorEinrichten()
     connect(SynEdit1, &kelvo::Editorfeld::suchen, this, &TForm2HTML::MI_suchenClick);
 
     hervorhebungSetzen(kelvo::Hervorhebung::Html);
-    L_zeilen->setText(kelvo::zeilenText(SynEdit1->lines()));
 }
 
 void TForm2HTML::menuesErzeugen()
@@ -464,24 +463,28 @@ QStringList TForm2HTML::fensterliste() const
 void TForm2HTML::hervorhebungSetzen(kelvo::Hervorhebung h)
 {
     using H = kelvo::Hervorhebung;
-    m_hervorhebung = h;
+    QsciLexer* neu = nullptr;
     switch (h) {
     case H::Html:
-        m_lexer = SynHTMLSyn1;
+        neu = SynHTMLSyn1;
         break;
     case H::Css:
-        m_lexer = SynCssSyn1;
+        neu = SynCssSyn1;
         break;
     case H::Pascal:
-        m_lexer = SynPasSyn1;
+        neu = SynPasSyn1;
         break;
     case H::JavaScript:
-        m_lexer = SynJScriptSyn1;
+        neu = SynJScriptSyn1;
         break;
     case H::Keine:
-        m_lexer = nullptr;
         break;
     }
+    m_hervorhebung = h;
+    // Attaching a lexer colours the whole text at once; keep the one attached.
+    if (neu == m_lexer && SynEdit1->lexer() == neu)
+        return;
+    m_lexer = neu;
     aussehenAnwenden();
 }
 

@@ -122,8 +122,12 @@ void TForm2HTML::Datei_laden(const QString& pfad)
     const kelvo::GeoeffnetesDokument d = kelvo::dokumentOeffnen(pfad, bytes);
     if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
         Info(QStringLiteral("Java-Script"));
-    if (Zweitmonitor_Modus)
+    // A lexer is attached to an empty text: attached to a large one it colours all of it.
+    textSetzen(QString());
+    if (Zweitmonitor_Modus && !m_zweitmonitor) {
         m_zweitmonitor = true;
+        aussehenAnwenden();
+    }
     hervorhebungSetzen(d.hervorhebung);
     textSetzen(d.text);
     SynEdit1->setCursorPosition(d.cursorzeile - 1, 0);
@@ -240,16 +244,15 @@ void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
     }
     Editordatei = kelvo::neueDateiPfad(Editordatei);
     const QString name = sender ? sender->objectName() : QString();
-    if (name == QLatin1String("MI_neuhtml"))
-        textSetzen(kelvo::htmlVorlage(kelvo::plattform().jetzt()));
-    else
-        textSetzen(QString());
+    textSetzen(QString());
     if (name == QLatin1String("MI_neuhtml"))
         hervorhebungSetzen(kelvo::Hervorhebung::Html);
     else if (name == QLatin1String("MI_neuCSS"))
         hervorhebungSetzen(kelvo::Hervorhebung::Css);
     else
         hervorhebungSetzen(kelvo::Hervorhebung::Keine);
+    if (name == QLatin1String("MI_neuhtml"))
+        textSetzen(kelvo::htmlVorlage(kelvo::plattform().jetzt()));
     fensterBemessen(25, 50);
     setWindowTitle(QStringLiteral("Neu"));
     show();
