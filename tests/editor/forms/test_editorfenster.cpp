@@ -1,6 +1,7 @@
 // The editor window driven as a user drives it: loading, the window list, new documents,
 // saving through the menu, keys, markup commands, the colour dialog and the byte view.
 
+#include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "app/programm.h"
 #include "editor/bytesicht.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -143,6 +145,7 @@ TEST_F(Editorfenster, LadenWaehltHervorhebungUndCursorzeile)
     EXPECT_EQ(ed->L_zeilen->text(), "30 Zeilen");
     EXPECT_FALSE(feld->isModified());
     EXPECT_TRUE(gespeichert);
+    EXPECT_TRUE(Form1->menuEintrag("MI_textfenster")->isEnabled());
     EXPECT_EQ(ed->x(), 25);
     EXPECT_EQ(ed->width(), 1920 - 50);
     EXPECT_EQ(ed->height(), 1080 - 100);
@@ -212,6 +215,26 @@ TEST_F(Editorfenster, NeueFormulare)
     EXPECT_EQ(feld->text(), "");
     EXPECT_EQ(feld->lexer(), nullptr);
     EXPECT_EQ(Editordatei, t.pfad("ordner/***Neue_Datei***"));
+}
+
+TEST_F(Editorfenster, ZugehoerigeCssDateiUndAnsiUndDateipfad)
+{
+    const QString css = t.datei("web/stil.css", "div.kopf { color: red; }\r\n");
+    ed->Datei_laden(t.datei("web/seite.html",
+                            "<head>\r\n<link rel=\"stylesheet\" href=\"stil.css\">\r\n</head>\r\n"
+                            "<body>ä</body>\r\n"));
+    eintrag("MenuItem2MI_zug_css")->trigger();
+    EXPECT_EQ(Editordatei, css);
+    EXPECT_EQ(feld->lexer(), ed->SynCssSyn1);
+
+    eintrag("MI_dateipfad")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), css);
+
+    feld->setText("ä");
+    p.frageAntworten.push_back(true);
+    eintrag("MI_ansi")->trigger();
+    EXPECT_EQ(feld->text(), "Ã¤") << "UTF-8 read as Windows-1252";
+    EXPECT_EQ(p.fragen.last().frage, "Jetzt Ansi zu Unicode konvertieren.");
 }
 
 TEST_F(Editorfenster, EscapeSchliesstUndStrgFOeffnetDieSuchleiste)
