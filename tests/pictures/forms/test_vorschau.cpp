@@ -319,3 +319,28 @@ TEST_F(Vorschau, DefektesBildZeigtDasFehlerbild)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Vorschau, VormerkenUndOriginallageNehmenDasVolleBild)
+{
+    const QString ordner = ordnerMit({"gross.jpg"}, QSize(4000, 3000));
+    klick(0);
+    ASSERT_TRUE(Bildpuffer1.isNull());
+    f.Button3->click(); // never turned: shows the same picture again
+    EXPECT_EQ(f.Image1->bild().width(), 1920 - Form1->width() - 20);
+    f.B_temp_speichern->click();
+    EXPECT_EQ(QImage(t.pfad("programm/kelvo_tmp1.bmp")).size(), QSize(4000, 3000));
+}
+
+TEST_F(Vorschau, BildAusAnderemOrdnerWechseltDenOrdnerDesHauptfensters)
+{
+    ordnerMit({"a.jpg"});
+    t.datei("anderswo/b.jpg", kodiert(zweifarbig(30, 20), "jpeg"));
+    Bildvorschau(t.pfad("anderswo/b.jpg"));
+    EXPECT_EQ(aktueller_Ordner(), t.pfad("anderswo/"));
+    EXPECT_EQ(f.windowTitle(), "Bildvorschau    " + t.pfad("anderswo/b.jpg"));
+}
+
+} // namespace
