@@ -154,7 +154,7 @@ constexpr std::array<Entitaet, 154> Entitaetentabelle = {{
     {0x201C, "&rdquo;"}, // “
     {0x201E, "&bdquo;"}, // „
     {0x20AC, "&euro;"}, // €
-    {0x011B, "&#x115;"}, // ě
+    {0x011B, "&#x11B;"}, // ě
     {0x0159, "&#x159;"}, // ř
     {0x016F, "&#x16F;"}, // ů
     {0x010C, "&#x10C;"}, // Č
@@ -208,6 +208,17 @@ constexpr std::array<Slot, slotAnzahl> referenzenBauen()
             h = (h + 1) % slotAnzahl;
         if (r[h].name == 0) // the first row of a reference wins
             r[h] = {name, e.zeichen, static_cast<unsigned char>(laenge)};
+    }
+    // Pages saved with the earlier reference for ě still open with ě.
+    {
+        quint64 name = 0;
+        int laenge = 0;
+        for (const char* n = AltesEHatschek.referenz + 1; n[laenge] != ';'; ++laenge)
+            name |= quint64(static_cast<unsigned char>(n[laenge])) << (8 * laenge);
+        unsigned h = streuwert(name);
+        while (r[h].name != 0)
+            h = (h + 1) % slotAnzahl;
+        r[h] = {name, AltesEHatschek.zeichen, static_cast<unsigned char>(laenge)};
     }
     return r;
 }

@@ -18,6 +18,9 @@ struct Entitaet {
 // 154 rows in the order both conversions use. µ stands twice ("&micro;" first, "&mu;" after
 // λ); "&amp;", "&quot;", U+00A0, ¡ and the soft hyphen are not in the table.
 extern const std::array<Entitaet, 154> Entitaetentabelle;
+// Earlier versions wrote ě as "&#x115;", which browsers show as ĕ. ě is now written as
+// "&#x11B;"; the old reference is still read as ě, so such pages are mended by a save.
+inline constexpr Entitaet AltesEHatschek = {0x011B, "&#x115;"};
 
 // Every table character becomes its reference (for µ the first row: "&micro;").
 QString Zeichen_zu_Entitaeten(const QString& text);

@@ -24,6 +24,7 @@ QString entitaetenZuZeichenZeilenweise(QString text)
 {
     for (const Entitaet& e : Entitaetentabelle)
         text.replace(QLatin1String(e.referenz), QString(QChar(e.zeichen)));
+    text.replace(QLatin1String(AltesEHatschek.referenz), QString(QChar(AltesEHatschek.zeichen)));
     return text;
 }
 
@@ -51,7 +52,7 @@ TEST(Entitaetentabelle, ZeilenUndAusnahmen)
     const QList<std::pair<char16_t, QStringList>> erwartet = {
         {0x00E4, {"&auml;"}},  {0x00DF, {"&szlig;"}}, {0x20AC, {"&euro;"}},
         {0x00AB, {"&lt;"}},    {0x00BB, {"&gt;"}},    {0x25CA, {"&nbsp;"}},
-        {0x201C, {"&rdquo;"}}, {0x201E, {"&bdquo;"}}, {0x011B, {"&#x115;"}},
+        {0x201C, {"&rdquo;"}}, {0x201E, {"&bdquo;"}}, {0x011B, {"&#x11B;"}},
         {0x0159, {"&#x159;"}}, {0x016F, {"&#x16F;"}}, {0x03D1, {"&thetasym;"}},
         {0x0399, {"&Iota;"}},  {0x02C6, {"&circ;"}},  {0x00B5, {"&micro;", "&mu;"}},
     };
@@ -77,7 +78,8 @@ TEST(Entitaetentabelle, BeispieleBeiderRichtungen)
         EXPECT_EQ(Entitaeten_zu_Zeichen(s(bleibt)), s(bleibt)) << bleibt;
     EXPECT_EQ(Entitaeten_zu_Zeichen(QStringLiteral("&&auml;;")), s("&ä;"));
     EXPECT_EQ(Zeichen_zu_Entitaeten(s("Grüße ◊ – ě")),
-              QStringLiteral("Gr&uuml;&szlig;e &nbsp; &ndash; &#x115;"));
+              QStringLiteral("Gr&uuml;&szlig;e &nbsp; &ndash; &#x11B;"));
+    EXPECT_EQ(Entitaeten_zu_Zeichen(QStringLiteral("&#x115; &#x11B;")), s("ě ě"));
 }
 
 // The one-pass conversions must equal the row-by-row rule on any text, in particular where
@@ -90,6 +92,7 @@ TEST(Entitaetentabelle, EinDurchlaufGleichZeilenweiseErsetzung)
         const QString ref = QLatin1String(e.referenz);
         stuecke << ref.chopped(1) << ref.toUpper() << ref.mid(1) << QLatin1Char('&') + ref;
     }
+    stuecke << QLatin1String(AltesEHatschek.referenz);
     const QStringList weitere = {"&",         ";",    "&amp;",       "&#;",
                                  "&;",        "a",    "Z",           "0",
                                  " ",         "\r\n", "#",           "<b>",
@@ -120,6 +123,7 @@ TEST(Entitaetentabelle, DokumentformGleichZeilenweiseErsetzung)
         const QByteArray ref(e.referenz);
         stuecke << QString(QChar(e.zeichen)).toUtf8() << ref << ref.chopped(1) << ref.toUpper();
     }
+    stuecke << QByteArray(AltesEHatschek.referenz);
     const QList<QByteArray> weitere = {"&",
                                        ";",
                                        "&&",
