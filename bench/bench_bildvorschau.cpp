@@ -3,7 +3,8 @@
 // libjpeg-turbo's djpeg, in the same run and interleaved file by file. Then paging through
 // 100 pictures with naechstes_Bild, sampling the resident memory.
 //
-//   bench_bildvorschau ORDNER [Anzahl]      (ORDNER from make-corpus.sh; Anzahl = files per kind)
+//   bench_bildvorschau ORDNER [Anzahl] [-v]  (ORDNER from make-corpus.sh; Anzahl = files per
+//                                             kind; -v prints every file's figures)
 //
 // Each figure per file is the median of three runs on a warm cache; the tables give the
 // median and the worst ratio over the files of each kind (12 and 24 megapixels). The preview
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString ordner = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    const int anzahl = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    const int anzahl = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000000;
+    const bool einzeln = argc > 3 && QByteArray(argv[3]) == "-v";
 
     Fenster_erzeugen();
     Form1->resize(300, 980);
@@ -186,6 +188,10 @@ int main(int argc, char** argv)
             lc.push_back(l.cpu);
             fw.push_back(vw.back() / bw.back());
             fc.push_back(vc.back() / bc.back());
+            if (einzeln)
+                std::printf("  %-40s %7.1f %7.1f %7.1f %7.1f %6.2f %6.2f\n",
+                            qPrintable(datei.mid(ordner.size())), bw.back(), vw.back(), bc.back(),
+                            vc.back(), fw.back(), fc.back());
         }
         std::printf("%-6s %6d | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %6.2f %6.2f %6.2f %6.2f\n",
                     art, int(dateien.size()), median(bw), median(vw), median(lw), median(bc),

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTransform>
 
 #include <cmath>
@@ -327,7 +328,15 @@ bool als_JPG_speichern(const QImage& bild, const QString& pfad)
     puffer.open(QIODevice::WriteOnly);
     QImageWriter schreiber(&puffer, "jpeg");
     schreiber.setQuality(80);
-    if (bild.isNull() || !schreiber.write(bild) || !kelvo::atomarSchreiben(ziel, bytes)) {
+    // JPEG has no transparency: transparent parts go onto white, not onto whatever colour
+    // the transparent pixels happen to carry.
+    QImage deckend = bild;
+    if (bild.hasAlphaChannel()) {
+        deckend = QImage(bild.size(), QImage::Format_RGB32);
+        deckend.fill(Qt::white);
+        QPainter(&deckend).drawImage(0, 0, bild);
+    }
+    if (bild.isNull() || !schreiber.write(deckend) || !kelvo::atomarSchreiben(ziel, bytes)) {
         Fehler(QStringLiteral("Fehler1: Nicht gespeichert!"));
         return false;
     }

@@ -367,6 +367,12 @@ TEST_F(Bilddatei, AlsJpgSpeichernSchreibtDaneben)
     EXPECT_EQ(QImage(t.pfad("foto.jpg")).size(), QSize(10, 10));
     EXPECT_TRUE(p.meldungen.isEmpty());
 
+    // Transparent parts become white.
+    QImage durchsichtig(8, 8, QImage::Format_ARGB32);
+    durchsichtig.fill(Qt::transparent);
+    ASSERT_TRUE(als_JPG_speichern(durchsichtig, t.pfad("glas.png")));
+    EXPECT_TRUE(aehnlich(QImage(t.pfad("glas.jpg")).pixel(4, 4), Qt::white));
+
     EXPECT_FALSE(als_JPG_speichern(zweifarbig(10, 10), t.pfad("fehlt/ordner/x.png")));
     ASSERT_EQ(p.meldungen.size(), 1);
     EXPECT_EQ(p.meldungen[0].text, "Fehler1: Nicht gespeichert!");
