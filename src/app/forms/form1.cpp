@@ -9,6 +9,7 @@
 #include "app/hilfen.h"
 #include "app/instanz.h"
 #include "app/programm.h"
+#include "editor/forms/tform2html.h"
 #include "export/signaltoene.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
@@ -126,6 +127,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     bedienelementeErzeugen();
     menuesErzeugen();
     menuesVerbinden();
+    dateibefehleVerbinden();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -349,6 +351,12 @@ void TForm1::ersterAnstrich()
         break;
     case kelvo::Instanzrolle::Neben:
         Nebeninstanz_Oben = schirmHoehe - 25;
+        if (Form2HTML) {
+            if (e.datei.isEmpty())
+                Form2HTML->MI_neuhtmlClick(nullptr);
+            else
+                Form2HTML->Datei_laden(e.datei);
+        }
         move(x(), Nebeninstanz_Oben);
         setWindowTitle(QStringLiteral("Nebeninstanz"));
         break;

@@ -70,6 +70,9 @@ public:
     void Schrift_setzen(int groesse);
     int schriftgroesse() const { return m_schriftgroesse; }
 
+    // The search text of "Dateien suchen", offered again at the next search of this run.
+    QString Suchtext;
+
 public slots:
     void MI_weiterinstanzClick();
     void MI_textextraClick();
@@ -96,6 +99,30 @@ public slots:
     void MI_bildfensterClick();
     void MI_textfensterClick();
 
+    // Marked files. The paste handlers copy, unless the menu entry that raised them is the
+    // one that moves.
+    void MI2_bild_vormClick();
+    void MI3_txtvormClick();
+    void MI_allevormerkenClick();
+    void MI2_bildeinfuegenClick();
+    void MI_vorgemerktetxteinfuegenClick();
+    void MI_einfuegenClick();
+
+    // File commands of the two lists.
+    void ListBox_TextDblClick();
+    void MI_DateioeffnenClick();
+    void MI_groesseDatumClick();
+    void MenuItem3Click();
+    void MI3_externClick();
+    void MI2_externesBildClick();
+    void MI_zwischenablageClick();
+    void MI3_Dateiensuchen_textClick();
+    void MI2_dateiensuchen_bildClick();
+    void MI_textdateieinlesenClick();
+    void MI2_bildloeschenClick();
+    void MI3_text_loeschenClick();
+    void MI_imgetcClick();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -115,6 +142,15 @@ private:
     void ordnerfeldUebernehmen(const QString& ordner);
     void ordnerWaehlen();
     bool ShellTreeView1KeyPress(const QString& zeichen);
+
+    // Marked files and file commands (form1_dateibefehle.cpp).
+    void bilderEinfuegen(bool verschieben);
+    void texteEinfuegen(bool verschieben);
+    bool vomEintrag(const char* name) const;
+    void Eintraege_markieren(kelvo::Dateiliste* liste);
+    // Full paths of the selected entries of a list, top to bottom.
+    QStringList ausgewaehltePfade(const kelvo::Dateiliste* liste) const;
+    void dateibefehleVerbinden();
 
     // The folder tree.
     QTreeWidgetItem* neuerKnoten(const QString& text, const QString& pfad);

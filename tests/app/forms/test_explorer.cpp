@@ -231,10 +231,39 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
             frei << a->objectName();
     }
     frei.sort();
-    EXPECT_EQ(frei, QStringList({"MI1_windows", "MI2_alleauswaehlen_bild", "MI3_alleauswahelentext",
-                                 "MI_akt2", "MI_aktualisieren", "MI_beenden", "MI_eigeneDateien",
-                                 "MI_merkzettel", "MI_neueInstanz", "MI_rechner", "MI_textextra",
-                                 "MI_weiterinstanz"}));
+    EXPECT_EQ(frei, QStringList({"MI1_windows",
+                                 "MI2_alleauswaehlen_bild",
+                                 "MI2_bild_vorm",
+                                 "MI2_bildeinfuegen",
+                                 "MI2_bildereinfuegen_mitloeschen",
+                                 "MI2_bildloeschen",
+                                 "MI2_dateiensuchen_bild",
+                                 "MI2_externesBild",
+                                 "MI3_Dateiensuchen_text",
+                                 "MI3_alleauswahelentext",
+                                 "MI3_extern",
+                                 "MI3_text_loeschen",
+                                 "MI3_texteinfuegen_loeschen",
+                                 "MI3_txtvorm",
+                                 "MI_Dateioeffnen",
+                                 "MI_akt2",
+                                 "MI_aktualisieren",
+                                 "MI_allevormerken",
+                                 "MI_beenden",
+                                 "MI_eigeneDateien",
+                                 "MI_einfuegen",
+                                 "MI_groesseDatum",
+                                 "MI_imgetc",
+                                 "MI_merkzettel",
+                                 "MI_neueInstanz",
+                                 "MI_papierkorb",
+                                 "MI_rechner",
+                                 "MI_textdateieinlesen",
+                                 "MI_textextra",
+                                 "MI_vorgemerktetxteinfuegen",
+                                 "MI_weiterinstanz",
+                                 "MI_zwischenablage",
+                                 "MenuItem3"}));
 }
 
 TEST_F(Explorertest, BedienelementeMitNamenTextenUndGroessen)

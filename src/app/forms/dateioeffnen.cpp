@@ -1,0 +1,60 @@
+#include "app/forms/dateioeffnen.h"
+
+#include "app/dateibefehle.h"
+#include "app/dialoge.h"
+#include "app/einstellungen.h"
+#include "app/forms/formulare.h"
+#include "app/ordner.h"
+#include "app/programm.h"
+#include "editor/dokument.h"
+#include "editor/forms/tform2html.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace
+{
+
+void oeffnen(const QString& pfad)
+{
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!QFileInfo(pfad).isFile()) {
+        Datei_zeigen(ordner);
+        // A listed folder (its name holds ".ht") is entered and listed; a file removed since
+        // the listing leaves its folder shown.
+        if (QFileInfo(pfad).isDir())
+            Ordner_zeigen(pfad);
+        return;
+    }
+    // The file is remembered before its folder is listed, so that its entry stays selected.
+    Einstellung_schreiben(kelvo::schluesselLetzteDatei, pfad);
+    Ordner_merken(ordner);
+    Ordner_zeigen(Einstellung_lesen(Instanzschluessel));
+    htaccess_pruefen(pfad);
+    if (!kelvo::imEditorOeffnen(pfad)) {
+        // The table of programs by extension is not there yet; the failed open has told the
+        // user already.
+        Dokument_oeffnen(pfad);
+        return;
+    }
+    // The editor keeps its text when it cannot read the file: say so here.
+    if (!QFile(pfad).open(QIODevice::ReadOnly)) {
+        Fehler(QStringLiteral("Die Datei kann nicht geladen werden."));
+        return;
+    }
+    if (Form2HTML)
+        Form2HTML->Datei_laden(pfad);
+}
+
+} // namespace
+
+void Datei_oeffnen(const QString& pfad)
+{
+    try {
+        oeffnen(pfad);
+    } catch (const std::exception&) {
+        // A file too large for memory.
+        Fehler(QStringLiteral("Die Datei kann nicht geladen werden."));
+    }
+}

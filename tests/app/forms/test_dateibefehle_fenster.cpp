@@ -1,0 +1,436 @@
+// The main window's commands on files, driven through its menu entries: marking and pasting,
+// opening by double click, duplicating, the clipboard path, selecting by text, and handing
+// files to the delete window and the byte view.
+
+#include "app/einstellungen.h"
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "app/programm.h"
+#include "editor/dokument.h"
+#include "editor/forms/editorfeld.h"
+#include "editor/forms/tform2html.h"
+#include "editor/forms/tform2reinertext.h"
+#include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform9loeschen.h"
+#include "testordner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using kelvo::test::KelvoTest;
+using kelvo::test::Testordner;
+
+namespace
+{
+
+const QDateTime frueh(QDate(2014, 7, 9), QTime(8, 0, 0));
+
+QStringList namenIn(const kelvo::Dateiliste* liste)
+{
+    QStringList namen;
+    for (const QString& e : liste->eintraege())
+        namen << Dateiname_aus_Eintrag(e);
+    return namen;
+}
+
+QStringList ausgewaehlteNamen(const kelvo::Dateiliste* liste)
+{
+    QStringList namen;
+    for (const QString& e : liste->ausgewaehlteEintraege())
+        namen << Dateiname_aus_Eintrag(e);
+    return namen;
+}
+
+// Runs f inside the next modal window's event loop, then closes that window.
+void imModalenFenster(std::function<void(QWidget*)> f)
+{
+    QTimer::singleShot(0, qApp, [f = std::move(f)] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        f(w);
+        w->close();
+    });
+}
+
+class Dateibefehle : public KelvoTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static Testordner ordner;
+        if (!Form1)
+            Fenster_erzeugen();
+        Form1->show();
+        QApplication::processEvents();
+    }
+
+    ~Dateibefehle() override
+    {
+        Sortierart = 0;
+        Form2HTML->SynEdit1->setModified(false);
+        Form2HTML->hide();
+    }
+
+    TForm1& f = *Form1;
+
+    void ausloesen(const char* name)
+    {
+        QAction* a = f.menuEintrag(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+
+    // Shows the folder and selects the named entries of the list.
+    void waehlen(kelvo::Dateiliste* liste, const QStringList& namen)
+    {
+        liste->clearSelection();
+        for (const QString& n : namen) {
+            const int zeile = liste->zeileVonName(n);
+            ASSERT_GE(zeile, 0) << n.toStdString();
+            liste->auswaehlen(zeile, true);
+        }
+    }
+
+    QString liste(const char* art) const
+    {
+        return Testordner::lesen(
+                   t.pfad(QStringLiteral("programm/kelvo_pfade_vorgemerkte%1.ini").arg(art)))
+            .replace("\r\n", "\n");
+    }
+};
+
+} // namespace
+
+TEST_F(Dateibefehle, OhneAuswahlLeereMarkenUndEinfuegenMeldetDas)
+{
+    const QString quelle = t.ordner("quelle") + "/";
+    t.datei("quelle/a.jpg", "A");
+    Ordner_zeigen(quelle);
+    f.ListBox_Bild->clearSelection();
+    ausloesen("MI2_bild_vorm");
+    EXPECT_TRUE(QFileInfo::exists(t.pfad("programm/kelvo_pfade_vorgemerktebilder.ini")));
+    EXPECT_EQ(liste("bilder"), "");
+    Ordner_zeigen(t.ordner("ziel") + "/");
+    ausloesen("MI2_bildeinfuegen");
+    EXPECT_EQ(p.meldungstexte(), QStringList{"Sie haben noch keine Bilder vorgemerkt."});
+    EXPECT_TRUE(f.P_unsichtbar->isHidden());
+}
+
+TEST_F(Dateibefehle, EinfuegenKopiertVerschiebtUndListetNeu)
+{
+    const QString quelle = t.ordner("quelle") + "/";
+    t.datei("quelle/a.jpg", "A");
+    t.datei("quelle/b.jpg", "B");
+    t.datei("quelle/c.jpg", "C");
+    t.datei("quelle/x.txt", "X");
+    t.datei("quelle/y.txt", "Y");
+    const QString ziel = t.ordner("ziel") + "/";
+    Ordner_zeigen(quelle);
+    waehlen(f.ListBox_Bild, {"a.jpg", "c.jpg"});
+    ausloesen("MI2_bild_vorm");
+    waehlen(f.ListBox_Text, {"y.txt"});
+    ausloesen("MI3_txtvorm");
+    EXPECT_EQ(liste("bilder"), quelle + "a.jpg\n" + quelle + "c.jpg\n");
+    EXPECT_EQ(liste("texte"), quelle + "y.txt\n");
+
+    Ordner_zeigen(ziel);
+    p.frageAntworten = {true};
+    ausloesen("MI2_bildeinfuegen");
+    EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), "A");
+    EXPECT_EQ(Testordner::lesen(ziel + "c.jpg"), "C");
+    EXPECT_TRUE(QFileInfo::exists(quelle + "a.jpg")) << "a copy leaves the original";
+    EXPECT_EQ(namenIn(f.ListBox_Bild), QStringList({"a.jpg", "c.jpg"}));
+    // The panel named each file while it was pasted and goes afterwards.
+    EXPECT_TRUE(f.P_unsichtbar->isHidden());
+    EXPECT_EQ(f.P_unsichtbar->text(), "c.jpg");
+
+    // The entry that moves asks twice and leaves nothing behind.
+    p.frageAntworten = {true, true};
+    ausloesen("MI3_texteinfuegen_loeschen");
+    EXPECT_EQ(p.fragen.last().frage, "Wirklich verschieben?");
+    EXPECT_EQ(Testordner::lesen(ziel + "y.txt"), "Y");
+    EXPECT_FALSE(QFileInfo::exists(quelle + "y.txt"));
+    EXPECT_EQ(namenIn(f.ListBox_Text), QStringList{"y.txt"});
+
+    const QString ziel2 = t.ordner("ziel2") + "/";
+    Ordner_zeigen(ziel2);
+    p.frageAntworten = {true, true};
+    ausloesen("MI2_bildereinfuegen_mitloeschen");
+    EXPECT_EQ(p.fragen.last().details,
+              "Die Origi  nalbilder werden gelöscht!. Sie sind dann nur noch im neuen Ordner.");
+    EXPECT_FALSE(QFileInfo::exists(quelle + "a.jpg"));
+    EXPECT_EQ(namenIn(f.ListBox_Bild), QStringList({"a.jpg", "c.jpg"}));
+
+    // "Nein" to the copy question pastes nothing.
+    const QString ziel3 = t.ordner("ziel3") + "/";
+    Ordner_zeigen(ziel3);
+    p.frageAntworten = {false};
+    ausloesen("MI_vorgemerktetxteinfuegen");
+    EXPECT_EQ(f.ListBox_Text->anzahl(), 0);
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
+}
+
+TEST_F(Dateibefehle, AllesVormerkenUndAllesEinfuegen)
+{
+    const QString quelle = t.ordner("quelle") + "/";
+    t.datei("quelle/a.jpg", "A");
+    t.datei("quelle/b.png", "B");
+    t.datei("quelle/x.txt", "X");
+    Ordner_zeigen(quelle);
+    f.ListBox_Bild->clearSelection();
+    ausloesen("MI_allevormerken");
+    EXPECT_EQ(liste("bilder"), quelle + "a.jpg\n" + quelle + "b.png\n");
+    EXPECT_EQ(liste("texte"), quelle + "x.txt\n");
+
+    // Pictures only: they are pasted, then the other kind reports that nothing is marked.
+    f.ListBox_Text->clearSelection();
+    ausloesen("MI3_txtvorm");
+    const QString ziel = t.ordner("ziel") + "/";
+    Ordner_zeigen(ziel);
+    p.frageAntworten = {true};
+    ausloesen("MI_einfuegen");
+    EXPECT_EQ(namenIn(f.ListBox_Bild), QStringList({"a.jpg", "b.png"}));
+    EXPECT_EQ(p.meldungstexte(), QStringList{"Sie haben noch keine Dateien vorgemerkt."});
+}
+
+TEST_F(Dateibefehle, DoppelklickOeffnetNachDateiart)
+{
+    const QString o = t.ordner("texte") + "/";
+    t.datei("texte/brief.TXT", "gross");
+    t.datei("texte/brief.txt", "klein &auml;");
+    t.datei("texte/notizen", "ohne Endung");
+    t.datei("texte/.htaccess", "Options -Indexes");
+    t.datei("texte/bild.pdf", "%PDF");
+    struct Fall {
+        const char* name;
+        bool editor;
+    };
+    for (const Fall& fall :
+         {Fall{"brief.TXT", false}, Fall{"brief.txt", true}, Fall{"notizen", true},
+          Fall{".htaccess", true}, Fall{"bild.pdf", false}}) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = o + fall.name;
+        Editordatei.clear();
+        Form2HTML->hide();
+        p.geoeffnet.clear();
+        Ordner_zeigen(o);
+        f.ListBox_Text->setItemIndex(f.ListBox_Text->zeileVonName(fall.name));
+        emit f.ListBox_Text->doppelgeklickt();
+        EXPECT_EQ(Einstellung_lesen(kelvo::schluesselLetzteDatei), pfad);
+        // The entry opened stays the list's current one.
+        EXPECT_EQ(gewaehlte_Datei(), pfad);
+        if (fall.editor) {
+            EXPECT_EQ(Editordatei, pfad);
+            EXPECT_TRUE(Form2HTML->isVisible());
+            EXPECT_TRUE(p.geoeffnet.isEmpty());
+        } else {
+            EXPECT_EQ(p.geoeffnet, QStringList{pfad});
+            EXPECT_TRUE(Editordatei.isEmpty());
+        }
+    }
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
+
+    // The menu entry does the same; references are turned into characters by the editor.
+    Ordner_zeigen(o);
+    f.ListBox_Text->setItemIndex(f.ListBox_Text->zeileVonName("brief.txt"));
+    ausloesen("MI_Dateioeffnen");
+    EXPECT_EQ(Form2HTML->editortext(), "klein ä");
+
+    // With no current entry nothing is opened.
+    Editordatei.clear();
+    f.ListBox_Text->setItemIndex(-1);
+    emit f.ListBox_Text->doppelgeklickt();
+    EXPECT_TRUE(Editordatei.isEmpty());
+}
+
+TEST_F(Dateibefehle, OrdnerMitHtImNamenWirdBetreten)
+{
+    const QString o = t.ordner("web") + "/";
+    t.datei("web/site.htdocs/index.html", "<p>");
+    Ordner_zeigen(o);
+    ASSERT_EQ(namenIn(f.ListBox_Text), QStringList{"site.htdocs"});
+    f.ListBox_Text->setItemIndex(0);
+    emit f.ListBox_Text->doppelgeklickt();
+    EXPECT_EQ(aktueller_Ordner(), o + "site.htdocs/");
+    EXPECT_EQ(Einstellung_lesen(Instanzschluessel), o + "site.htdocs/");
+    EXPECT_EQ(namenIn(f.ListBox_Text), QStringList{"index.html"});
+    EXPECT_TRUE(Editordatei.isEmpty());
+
+    // A file removed since the listing opens nothing and leaves its folder shown.
+    t.datei("web/weg.txt", "w");
+    Ordner_zeigen(o);
+    f.ListBox_Text->setItemIndex(f.ListBox_Text->zeileVonName("weg.txt"));
+    QFile::remove(o + "weg.txt");
+    emit f.ListBox_Text->doppelgeklickt();
+    EXPECT_EQ(aktueller_Ordner(), o);
+    EXPECT_TRUE(Editordatei.isEmpty());
+    EXPECT_TRUE(p.geoeffnet.isEmpty());
+}
+
+TEST_F(Dateibefehle, DuplizierenGroesseDatumUndZwischenablage)
+{
+    const QString o = t.ordner("d") + "/";
+    t.datei("d/a.txt", "abc", frueh);
+    t.datei("d/0a.txt", "alt");
+    t.datei("d/b.txt", "b");
+    Ordner_zeigen(o);
+    waehlen(f.ListBox_Text, {"a.txt", "b.txt"});
+    p.frageAntworten = {true};
+    ausloesen("MenuItem3");
+    EXPECT_EQ(p.fragen.first().frage, "Ausgewählte Dateien \"abc\" werden zu \"0abc\" dupliziert "
+                                      "und können \r\ndann umbenannt werden.");
+    EXPECT_EQ(Testordner::lesen(o + "00a.txt"), "abc");
+    EXPECT_EQ(QFileInfo(o + "00a.txt").lastModified(), frueh);
+    EXPECT_EQ(Testordner::lesen(o + "0b.txt"), "b");
+    EXPECT_EQ(namenIn(f.ListBox_Text),
+              QStringList({"00a.txt", "0a.txt", "0b.txt", "a.txt", "b.txt"}));
+
+    // "Nein" duplicates nothing.
+    waehlen(f.ListBox_Text, {"a.txt"});
+    p.frageAntworten = {false};
+    ausloesen("MenuItem3");
+    EXPECT_FALSE(QFileInfo::exists(o + "000a.txt"));
+
+    f.ListBox_Text->setItemIndex(f.ListBox_Text->zeileVonName("a.txt"));
+    ausloesen("MI_groesseDatum");
+    ASSERT_EQ(p.hinweise.size(), 1);
+    EXPECT_EQ(p.hinweise.first(), std::make_pair(QString("Größe:   3 Datum: 2014_07_09"), 3000));
+
+    ausloesen("MI_zwischenablage");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), o + "a.txt");
+    // No current entry: nothing to show, and the clipboard gets an empty text.
+    f.ListBox_Text->setItemIndex(-1);
+    ausloesen("MI_groesseDatum");
+    EXPECT_EQ(p.hinweise.size(), 1);
+    ausloesen("MI_zwischenablage");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+}
+
+TEST_F(Dateibefehle, DateienSuchenWaehltNachText)
+{
+    const QString o = t.ordner("s") + "/";
+    t.datei("s/liste-jpg.txt", "", frueh);
+    t.datei("s/anders.txt", "12345");
+    t.datei("s/jpg.html", "");
+    t.datei("s/foto.jpg", "");
+    t.datei("s/ferien.jpg", "");
+    Ordner_zeigen(o);
+    waehlen(f.ListBox_Text, {"anders.txt"});
+    p.eingabeAntworten = {{true, "jpg"}};
+    ausloesen("MI3_Dateiensuchen_text");
+    EXPECT_EQ(p.eingaben, QStringList{"Geben Sie den Suchtext ein!"});
+    EXPECT_EQ(ausgewaehlteNamen(f.ListBox_Text), QStringList({"jpg.html", "liste-jpg.txt"}));
+    EXPECT_EQ(f.Suchtext, "jpg");
+
+    // Case counts; "Abbruch" changes neither the selection nor the remembered text.
+    p.eingabeAntworten = {{true, "Fer"}, {false, "x"}};
+    ausloesen("MI2_dateiensuchen_bild");
+    EXPECT_TRUE(ausgewaehlteNamen(f.ListBox_Bild).isEmpty());
+    ausloesen("MI3_Dateiensuchen_text");
+    EXPECT_EQ(f.Suchtext, "Fer");
+    EXPECT_EQ(ausgewaehlteNamen(f.ListBox_Text), QStringList({"jpg.html", "liste-jpg.txt"}));
+
+    // In the list by date the date is searched as well.
+    Sortierart = 1;
+    Ordner_einlesen(o);
+    p.eingabeAntworten = {{true, "2014_07"}};
+    ausloesen("MI3_Dateiensuchen_text");
+    EXPECT_EQ(ausgewaehlteNamen(f.ListBox_Text), QStringList{"liste-jpg.txt"});
+}
+
+TEST_F(Dateibefehle, LoeschenUebergibtDieAusgewaehltenPfade)
+{
+    const QString o = t.ordner("l") + "/";
+    t.datei("l/a.jpg");
+    t.datei("l/b.jpg");
+    t.datei("l/c.jpg");
+    t.datei("l/x.txt");
+    t.datei("l/y.txt");
+    Ordner_zeigen(o);
+    waehlen(f.ListBox_Bild, {"a.jpg", "c.jpg"});
+    QStringList uebergeben;
+    imModalenFenster([&](QWidget* w) {
+        EXPECT_EQ(w, Form9loeschen);
+        uebergeben = Form9loeschen->Liste();
+        // What happens while the window is open shows in the lists afterwards.
+        QFile::remove(o + "a.jpg");
+    });
+    ausloesen("MI2_bildloeschen");
+    EXPECT_EQ(uebergeben, QStringList({o + "a.jpg", o + "c.jpg"}));
+    EXPECT_EQ(namenIn(f.ListBox_Bild), QStringList({"b.jpg", "c.jpg"}));
+
+    waehlen(f.ListBox_Text, {"y.txt"});
+    imModalenFenster([&](QWidget*) { uebergeben = Form9loeschen->Liste(); });
+    ausloesen("MI3_text_loeschen");
+    EXPECT_EQ(uebergeben, QStringList{o + "y.txt"});
+
+    // The bin manager opens from the Extras menu.
+    bool offen = false;
+    imModalenFenster([&](QWidget* w) { offen = w == Form2papierkorb; });
+    ausloesen("MI_papierkorb");
+    EXPECT_TRUE(offen);
+}
+
+TEST_F(Dateibefehle, ExternRohUndByteansicht)
+{
+    const QString o = t.ordner("e") + "/";
+    t.datei("e/seite.html", "<p>&auml;</p>\r\nzweite  \r\n");
+    t.datei("e/foto.jpg", "");
+    Ordner_zeigen(o);
+    f.ListBox_Text->setItemIndex(f.ListBox_Text->zeileVonName("seite.html"));
+
+    p.frageAntworten = {false};
+    ausloesen("MI3_extern");
+    EXPECT_EQ(p.fragen.first().frage, "Direkt einlesen");
+    EXPECT_EQ(p.geoeffnet, QStringList{o + "seite.html"});
+
+    // "Ja": the text as it is on disk, in the editor, which lists the file in its window menu.
+    p.frageAntworten = {true};
+    ausloesen("MI3_extern");
+    EXPECT_EQ(Form2HTML->editortext(), "<p>&auml;</p>\r\nzweite  \r\n");
+    EXPECT_EQ(Editordatei, o + "seite.html");
+    EXPECT_TRUE(Form2HTML->fensterliste().contains(o + "seite.html"));
+    EXPECT_TRUE(Form2HTML->isVisible());
+    EXPECT_FALSE(Form2HTML->SynEdit1->isModified());
+    EXPECT_TRUE(gespeichert);
+
+    f.ListBox_Bild->setItemIndex(0);
+    ausloesen("MI2_externesBild");
+    EXPECT_EQ(p.geoeffnet.last(), o + "foto.jpg");
+
+    // The byte view is asked for first and then shows the file modally.
+    p.frageAntworten = {false, true};
+    ausloesen("MI_textdateieinlesen");
+    QString gezeigt;
+    imModalenFenster([&](QWidget* w) {
+        EXPECT_EQ(w, Form2reinerText);
+        gezeigt = Form2reinerText->M_text->toPlainText();
+    });
+    ausloesen("MI_textdateieinlesen");
+    EXPECT_TRUE(gezeigt.contains("&auml;")) << gezeigt.toStdString();
+}
+
+TEST_F(Dateibefehle, BildtagsDerAusgewaehltenBilder)
+{
+    const QString o = t.ordner("i") + "/";
+    QImage(30, 20, QImage::Format_RGB32).save(o + "breit.png");
+    QImage(10, 40, QImage::Format_RGB32).save(o + "hoch.png");
+    QImage(5, 5, QImage::Format_RGB32).save(o + "nicht.png");
+    Ordner_zeigen(o);
+    waehlen(f.ListBox_Bild, {"breit.png", "hoch.png"});
+    ausloesen("MI_imgetc");
+    ASSERT_EQ(p.meldungen.size(), 1);
+    const QString text = p.meldungen.first().text;
+    EXPECT_TRUE(text.contains("src=\"http://?\?\?/breit.png\" width=30 height=20 alt=\"breit\">"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("src=\"http://?\?\?/hoch.png\" width=10 height=40 alt=\"hoch\">"));
+    EXPECT_FALSE(text.contains("nicht.png"));
+}
