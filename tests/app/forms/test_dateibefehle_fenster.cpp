@@ -17,11 +17,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 using kelvo::test::KelvoTest;
@@ -433,4 +438,169 @@ TEST_F(Dateibefehle, BildtagsDerAusgewaehltenBilder)
         << text.toStdString();
     EXPECT_TRUE(text.contains("src=\"http://?\?\?/hoch.png\" width=10 height=40 alt=\"hoch\">"));
     EXPECT_FALSE(text.contains("nicht.png"));
+}
+
+namespace
+{
+
+// Two real kelvo processes under their own X server, driven with xdotool as a user would.
+class ZweiInstanzen
+{
+public:
+    ~ZweiInstanzen()
+    {
+        for (QProcess* p : {&m_b, &m_a, &m_x}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(10000))
+                    p->kill();
+            }
+        }
+    }
+
+    // Empty when it could start its X server; else why not.
+    QString xStarten()
+    {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty() ||
+            QStandardPaths::findExecutable("Xvfb").isEmpty())
+            return "xdotool or Xvfb is not installed";
+        if (qEnvironmentVariable("KELVO_EXE").isEmpty())
+            return "KELVO_EXE is not set";
+        // The server picks a free display and tells its number on standard output.
+        m_x.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        if (!m_x.waitForStarted(5000))
+            return "Xvfb does not start";
+        warten([&] {
+            m_x.waitForReadyRead(100);
+            return m_x.canReadLine() || m_x.state() == QProcess::NotRunning;
+        });
+        const QByteArray nummer = m_x.readLine().trimmed();
+        if (nummer.isEmpty())
+            return "Xvfb opens no display";
+        m_anzeige = ":" + QString::fromLatin1(nummer);
+        return QString();
+    }
+
+    // Starts the program of the folder and waits for its main window.
+    bool starten(QProcess& p, const QString& programm)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_anzeige);
+        p.setProcessEnvironment(env);
+        p.start(programm, {});
+        if (!p.waitForStarted(10000))
+            return false;
+        const QString pid = QString::number(p.processId());
+        const bool da = warten([&] {
+            return !xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Öffnen"})
+                        .isEmpty();
+        });
+        // The first paint decides the role and lists the folder.
+        QThread::msleep(800);
+        return da;
+    }
+
+    QByteArray xdotool(const QStringList& argumente)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_anzeige);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", argumente);
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput().trimmed();
+    }
+
+    // Visible windows of the process: the main window, plus an open menu or question.
+    qsizetype fenster(const QProcess& p)
+    {
+        const QByteArray ids =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(p.processId())});
+        return ids.isEmpty() ? 0 : ids.count('\n') + 1;
+    }
+
+    // Presses the keys, then waits until the process shows a window more (a menu or a
+    // question opened) or less (it closed).
+    bool taste(const QProcess& p, const QStringList& tasten, int mehr)
+    {
+        const qsizetype vorher = fenster(p);
+        xdotool(QStringList{"key"} + tasten);
+        return warten([&] { return fenster(p) == vorher + mehr; });
+    }
+
+    static bool warten(const std::function<bool()>& bedingung)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung() && uhr.elapsed() < 15000)
+            QThread::msleep(100);
+        return bedingung();
+    }
+
+    QProcess m_a, m_b;
+
+private:
+    QProcess m_x;
+    QString m_anzeige;
+};
+
+} // namespace
+
+TEST(DateibefehleZweiProzesse, VormerkungenEinerInstanzFuegtEineAndereEin)
+{
+    ZweiInstanzen z;
+    const QString grund = z.xStarten();
+    if (!grund.isEmpty())
+        GTEST_SKIP() << "needs a desktop to click in: " << grund.toStdString();
+
+    QTemporaryDir d;
+    const QString programm = d.path() + "/programm/kelvo";
+    QDir().mkpath(d.path() + "/programm");
+    QDir().mkpath(d.path() + "/quelle");
+    QDir().mkpath(d.path() + "/ziel");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KELVO_EXE"), programm));
+    for (const char* n : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(d.path() + "/quelle/" + n));
+    const QString quelle = d.path() + "/quelle/";
+    const QString ziel = d.path() + "/ziel/";
+    {
+        QFile ini(d.path() + "/programm/kelvo.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("aktdir_instanz1=" + quelle + "\r\naktdir_instanz2=" + ziel + "\r\n").toUtf8());
+    }
+
+    // The first instance shows the source folder: all its pictures selected and marked through
+    // the picture list's context menu (its first entry selects all, its third from the end
+    // marks).
+    ASSERT_TRUE(z.starten(z.m_a, programm));
+    z.xdotool({"mousemove", "240", "120", "click", "1"});
+    ASSERT_TRUE(z.taste(z.m_a, {"Menu"}, 1));
+    ASSERT_TRUE(z.taste(z.m_a, {"Down", "Return"}, -1));
+    ASSERT_TRUE(z.taste(z.m_a, {"Menu"}, 1));
+    ASSERT_TRUE(z.taste(z.m_a, {"Up", "Up", "Up", "Return"}, -1));
+    const QString marken = d.path() + "/programm/kelvo_pfade_vorgemerktebilder.ini";
+    ASSERT_TRUE(ZweiInstanzen::warten([&] { return Testordner::lesen(marken).count('\n') == 3; }))
+        << Testordner::lesen(marken).toStdString();
+
+    // A further instance, as "Eine weitere Instanz starten" asks for one, shows the target
+    // folder; its last picture-list entry pastes copies, after the question is answered "Ja".
+    {
+        QFile marke(d.path() + "/programm/kelvo_gestartet.ini");
+        ASSERT_TRUE(marke.open(QIODevice::WriteOnly));
+        marke.write("kelvo gestartet\r\n");
+    }
+    ASSERT_TRUE(z.starten(z.m_b, programm));
+    z.xdotool({"mousemove", "240", "120", "click", "1"});
+    ASSERT_TRUE(z.taste(z.m_b, {"Menu"}, 1));
+    z.xdotool({"key", "Up", "Return"});
+    const QString pid = QString::number(z.m_b.processId());
+    ASSERT_TRUE(ZweiInstanzen::warten([&] {
+        return !z.xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "^Frage$"}).isEmpty();
+    }));
+    z.xdotool({"key", "Return"});
+    EXPECT_TRUE(
+        ZweiInstanzen::warten([&] { return QDir(ziel).entryList(QDir::Files).size() == 3; }));
+    EXPECT_EQ(QDir(ziel).entryList(QDir::Files), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(QDir(quelle).entryList(QDir::Files).size(), 3) << "copies leave the originals";
 }
