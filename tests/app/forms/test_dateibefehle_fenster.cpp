@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -538,6 +539,8 @@ public:
         return bedingung();
     }
 
+    QString anzeige() const { return m_anzeige; }
+
     QProcess m_a, m_b;
 
 private:
@@ -603,4 +606,50 @@ TEST(DateibefehleZweiProzesse, VormerkungenEinerInstanzFuegtEineAndereEin)
         ZweiInstanzen::warten([&] { return QDir(ziel).entryList(QDir::Files).size() == 3; }));
     EXPECT_EQ(QDir(ziel).entryList(QDir::Files), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(QDir(quelle).entryList(QDir::Files).size(), 3) << "copies leave the originals";
+}
+
+TEST(DateibefehleZweiProzesse, NebeninstanzZeigtIhreDateiImEditor)
+{
+    ZweiInstanzen z;
+    const QString grund = z.xStarten();
+    if (!grund.isEmpty())
+        GTEST_SKIP() << "needs a desktop to look at: " << grund.toStdString();
+    QTemporaryDir d;
+    const QString programm = d.path() + "/kelvo";
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KELVO_EXE"), programm));
+    struct Fall {
+        QString marke, editortitel;
+    };
+    for (const Fall& fall : {Fall{d.path() + "/notiz.txt", d.path() + "/notiz.txt"},
+                             Fall{"Nur ein Textfenster in extra Instanz", "Neu"}}) {
+        SCOPED_TRACE(fall.editortitel.toStdString());
+        {
+            QFile notiz(d.path() + "/notiz.txt");
+            ASSERT_TRUE(notiz.open(QIODevice::WriteOnly));
+            notiz.write("Einkaufen\r\n");
+            QFile marke(d.path() + "/kelvo_gestartet.ini");
+            ASSERT_TRUE(marke.open(QIODevice::WriteOnly));
+            marke.write((fall.marke + "\r\n").toUtf8());
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", z.anzeige());
+        p.setProcessEnvironment(env);
+        p.start(programm, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const QString pid = QString::number(p.processId());
+        const auto sichtbar = [&](const QString& titel) {
+            return !z.xdotool({"search", "--onlyvisible", "--pid", pid, "--name",
+                               "^" + QRegularExpression::escape(titel) + "$"})
+                        .isEmpty();
+        };
+        EXPECT_TRUE(ZweiInstanzen::warten([&] { return sichtbar(fall.editortitel); }))
+            << p.state() << " " << z.xdotool({"search", "--pid", pid}).toStdString() << " | "
+            << p.readAllStandardError().toStdString() << " | "
+            << Testordner::lesen(d.path() + "/kelvo_gestartet.ini").toStdString();
+        EXPECT_TRUE(ZweiInstanzen::warten([&] { return sichtbar("Nebeninstanz"); }));
+        p.terminate();
+        EXPECT_TRUE(p.waitForFinished(15000));
+    }
 }
