@@ -6,7 +6,7 @@
 //   bench_bildvorschau ORDNER [Anzahl] [-v]  (ORDNER from make-corpus.sh; Anzahl = files per
 //                                             kind; -v prints every file's figures)
 //
-// Each figure per file is the median of three runs on a warm cache; the tables give the
+// Each figure per file is the median of five runs on a warm cache; the tables give the
 // median and the worst ratio over the files of each kind (12 and 24 megapixels). The preview
 // area is that of a 1920 x 1080 screen beside the main window.
 
@@ -158,6 +158,9 @@ int main(int argc, char** argv)
             liste << ordner + name;
     }
 
+    // The program has long loaded its codecs and shown its window when the user clicks.
+    if (!klein.isEmpty())
+        vorschau(klein.last());
     std::printf("Vorschau-Fläche %dx%d\n", Form2kl->bildflaeche().width(),
                 Form2kl->bildflaeche().height());
     std::printf("%-6s %6s | %-29s | %-29s | %s\n", "", "", "Wandzeit ms (Median)",
@@ -172,7 +175,7 @@ int main(int argc, char** argv)
         for (const QString& datei : dateien) {
             warmLesen(datei);
             std::vector<double> b1, b2, v1, v2;
-            for (int lauf = 0; lauf < 3; ++lauf) {
+            for (int lauf = 0; lauf < 5; ++lauf) {
                 const Zeit b = djpeg(datei), v = vorschau(datei);
                 b1.push_back(b.wand);
                 b2.push_back(b.cpu);
