@@ -30,7 +30,7 @@ QList<bool> eintraegeMitText(const QStringList& eintraege, const QString& suchte
     QList<bool> gewaehlt;
     gewaehlt.reserve(eintraege.size());
     for (const QString& e : eintraege)
-        gewaehlt.append(e.contains(suchtext));
+        gewaehlt.append(!suchtext.isEmpty() && e.contains(suchtext));
     return gewaehlt;
 }
 

@@ -14,7 +14,7 @@ bool imEditorOeffnen(const QString& pfad);
 // The name of the duplicate of name in ordner: "0" put in front until no file has it.
 QString duplikatName(const QString& ordner, const QString& name);
 
-// For each entry whether it contains suchtext (case-sensitive).
+// For each entry whether it contains suchtext (case-sensitive); an empty text selects none.
 QList<bool> eintraegeMitText(const QStringList& eintraege, const QString& suchtext);
 
 } // namespace kelvo

@@ -46,4 +46,5 @@ TEST_F(Dateibefehltest, EintraegeMitTextWaehlen)
     EXPECT_EQ(kelvo::eintraegeMitText(eintraege, "jpg"), (QList<bool>{true, false, true, false}));
     EXPECT_EQ(kelvo::eintraegeMitText(eintraege, "2016_05"),
               (QList<bool>{false, false, true, false}));
+    EXPECT_EQ(kelvo::eintraegeMitText(eintraege, ""), (QList<bool>{false, false, false, false}));
 }

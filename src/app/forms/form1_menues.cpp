@@ -2,6 +2,8 @@
 // start; an entry whose command is not built yet stays disabled.
 
 #include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "editor/forms/tform2html.h"
 #include "tools/forms/tform9_rechner.h"
 
 #include <QAction>
@@ -209,6 +211,12 @@ void TForm1::menuesVerbinden()
     verbinden("MI_neueInstanz", &TForm1::MI_neueInstanzClick);
     verbinden("MI3_alleauswahelentext", &TForm1::MI3_alleauswahelentextClick);
     verbinden("MI1_windows", &TForm1::MI1_windowsClick);
+    // A new HTML, text or CSS form: the entry tells the editor which template and highlighter.
+    for (const char* name : {"MI_neuhtml", "MI_neutext", "MI_neuCSS"}) {
+        QAction* a = menuEintrag(QLatin1String(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [a] { Form2HTML->MI_neuhtmlClick(a); });
+    }
     QAction* rechner = menuEintrag(QStringLiteral("MI_rechner"));
     rechner->setEnabled(true);
     connect(rechner, &QAction::triggered, this, [] { MI_rechnerClick(); });
