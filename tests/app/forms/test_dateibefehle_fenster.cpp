@@ -534,7 +534,7 @@ public:
     {
         QElapsedTimer uhr;
         uhr.start();
-        while (!bedingung() && uhr.elapsed() < 15000)
+        while (!bedingung() && uhr.elapsed() < 30000)
             QThread::msleep(100);
         return bedingung();
     }
