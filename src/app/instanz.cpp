@@ -1,6 +1,7 @@
 #include "app/instanz.h"
 
 #include "app/dateiklassen.h"
+#include "app/hilfen.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,15 +30,13 @@ int explorerBreite(const QString& einstellung)
 {
     if (einstellung.isEmpty())
         return 300;
-    QString ziffern;
-    for (QChar c : einstellung) {
-        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-'))
-            ziffern += c;
-    }
-    bool ok = false;
-    int w = ziffern.toInt(&ok);
-    if (!ok)
+    int w = 0;
+    // A damaged value ("1-2") must not stop the rest of the start-up layout.
+    try {
+        w = Zahl_aus_Text(einstellung);
+    } catch (const Zahlfehler&) {
         w = 0;
+    }
     if (w < 200)
         w = 300;
     if (w > 450)
