@@ -1,5 +1,7 @@
 #include "app/forms/dialogfenster.h"
 
+#include "app/forms/fokus.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -283,7 +285,7 @@ void TForm9eingabe::resizeEvent(QResizeEvent* e)
 void TForm9eingabe::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Edit1->setFocus();
+    fokussieren(Edit1);
 }
 
 bool TForm9eingabe::eingeben(QString& text, const QString& hinweis)

@@ -1,0 +1,10 @@
+#include "app/forms/fokus.h"
+
+#include <QWidget>
+
+void fokussieren(QWidget* steuerelement)
+{
+    if (steuerelement && steuerelement->isEnabled() && steuerelement->isVisible() &&
+        steuerelement->focusPolicy() != Qt::NoFocus)
+        steuerelement->setFocus();
+}
