@@ -129,4 +129,10 @@ bool einstellungenSpeichern(const QStringList& zeilen)
     return textdateiSchreiben(Ini_Dateiname(), zeilen);
 }
 
+bool einstellungenDirektSchreiben(const QStringList& zeilen)
+{
+    Einstellungen = zeilen;
+    return einstellungenSpeichern(zeilen);
+}
+
 } // namespace kelvo

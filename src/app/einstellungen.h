@@ -34,4 +34,8 @@ void einstellungenLaden();
 // Writes the given list to the settings file; failures stay unreported.
 bool einstellungenSpeichern(const QStringList& zeilen);
 
+// The settings editor's "So abspeichern": the edited lines replace the whole list and are
+// written as they stand (not sorted), at once.
+bool einstellungenDirektSchreiben(const QStringList& zeilen);
+
 } // namespace kelvo

@@ -63,3 +63,11 @@ TEST_F(Einstellungstest, FehlendeOderUnlesbareDateiGibtLeereEinstellungen)
     kelvo::einstellungenLaden();
     EXPECT_TRUE(Einstellungen.isEmpty());
 }
+
+TEST_F(Einstellungstest, EditorSchreibtUnsortiertUndSofort)
+{
+    Einstellungen = {QStringLiteral("alt=1")};
+    ASSERT_TRUE(kelvo::einstellungenDirektSchreiben({"zeta=1", "Alpha=2"}));
+    EXPECT_EQ(Einstellungen, (QStringList{"zeta=1", "Alpha=2"}));
+    EXPECT_EQ(kelvo::test::Testordner::lesen(Ini_Dateiname()), QByteArray("zeta=1\r\nAlpha=2\r\n"));
+}
