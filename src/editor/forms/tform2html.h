@@ -85,6 +85,10 @@ public:
 
     // The document routines the rest of the program calls.
     void Datei_laden(const QString& pfad);
+    // The file's text as it is on disk (character references, blanks and the caret-line run
+    // unconverted), for the main window's "Direkt einlesen". Like Datei_laden an unsaved text
+    // is offered for saving first and an unreadable file leaves the text as it was.
+    void Datei_roh_laden(const QString& pfad);
     // sender: the menu entry that asked (MI_speichern, MI_speichernunter, MI_utf8) or none.
     // True when the text was written.
     bool Speichere_Html(const QAction* sender);
@@ -171,7 +175,8 @@ private:
     // The whole text replaced as one undoable edit; the caret stays on its line.
     void ganzenTextErsetzen(const QString& text);
     void textfensterFreigeben();
-    void stylesheetZeigen(const QString& pfad);
+    // Datei_laden and Datei_roh_laden up to reading: false when the text stays as it was.
+    bool ladenVorbereiten(const QString& pfad, QByteArray& bytes);
 
     // Replaces the selection as the markup command asks and places the caret.
     void einfuegen(const kelvo::Einfuegung& e);

@@ -2,10 +2,10 @@
 
 #include "editor/forms/tform2html.h"
 
-#include "app/dateiklassen.h"
 #include "app/dateisystem.h"
 #include "app/dialoge.h"
 #include "app/einstellungen.h"
+#include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "app/hilfen.h"
@@ -96,14 +96,14 @@ void TForm2HTML::textfensterFreigeben()
         a->setEnabled(true);
 }
 
-void TForm2HTML::Datei_laden(const QString& pfad)
+bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
 {
     textfensterFreigeben();
     if (SynEdit1->isModified() && !Aenderungen_sichern()) {
         // The text the user wanted saved could not be written: keep it in front of them.
         show();
         raise();
-        return;
+        return false;
     }
     geaendertSetzen(false);
     gespeichert = true;
@@ -112,12 +112,18 @@ void TForm2HTML::Datei_laden(const QString& pfad)
 
     // From here on a file that cannot be read leaves the editor as it was.
     if (!kelvo::istRegulaereDatei(pfad))
-        return;
+        return false;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
+        return false;
+    bytes = datei.readAll();
+    return datei.error() == QFileDevice::NoError;
+}
+
+void TForm2HTML::Datei_laden(const QString& pfad)
+{
+    QByteArray bytes;
+    if (!ladenVorbereiten(pfad, bytes))
         return;
     const kelvo::GeoeffnetesDokument d = kelvo::dokumentOeffnen(pfad, bytes);
     if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
@@ -140,6 +146,26 @@ void TForm2HTML::Datei_laden(const QString& pfad)
         if (monitore.size() > 1)
             move(monitore[1].width(), y());
     }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2HTML::Datei_roh_laden(const QString& pfad)
+{
+    QByteArray bytes;
+    if (!ladenVorbereiten(pfad, bytes))
+        return;
+    // The break that ends the file's last line starts no further line, so that the lines
+    // written back by "Temporär speichern" are the file's bytes again.
+    qsizetype ende = bytes.size();
+    if (ende > 0 && bytes[ende - 1] == '\n')
+        --ende;
+    if (ende > 0 && bytes[ende - 1] == '\r')
+        --ende;
+    textSetzen(kelvo::textAusBytes(bytes.constData(), ende, false, true));
+    SynEdit1->setCursorPosition(0, 0);
+    setWindowTitle(pfad);
     show();
     raise();
     activateWindow();
@@ -374,19 +400,6 @@ void TForm2HTML::Stylesheet_oeffnen(const QString& editordatei)
             return;
         const QString voll = ordner + QLatin1Char('/') + rest.left(q);
         if (kelvo::istRegulaereDatei(voll))
-            stylesheetZeigen(voll);
+            Datei_oeffnen(voll);
     }
-}
-
-void TForm2HTML::stylesheetZeigen(const QString& pfad)
-{
-    // As a double click in the main window's file list opens it.
-    Datei_zeigen(pfad);
-    htaccess_pruefen(pfad);
-    const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!name.contains(QLatin1Char('.')) || name.startsWith(QStringLiteral(".ht")) ||
-        ist_Htmldatei(pfad) || ist_Cssdatei(pfad) || ist_Jsdatei(pfad) || ist_Textdatei(pfad))
-        Datei_laden(pfad);
-    else
-        Dokument_oeffnen(pfad);
 }

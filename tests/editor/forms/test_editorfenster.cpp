@@ -160,6 +160,29 @@ TEST_F(Editorfenster, UnlesbareDateiLaesstTextStehenAberNenntDieDatei)
     EXPECT_TRUE(ed->fensterliste().contains(t.pfad("kein_text.html")));
 }
 
+TEST_F(Editorfenster, RohLadenZeigtDieDateiWieSieIst)
+{
+    ed->Datei_laden(t.datei("vorher.txt", "vorher\r\n"));
+    tippen("x");
+    const QByteArray roh = "\r\n<b>&auml;</b>  \r\nzweite" + QByteArray(12, ' ') + "\r\n";
+    const QString pfad = t.datei("roh.html", roh);
+    p.frageAntworten.push_back(false);
+    ed->Datei_roh_laden(pfad);
+    EXPECT_EQ(p.fragen.last().frage, "Datei abspeichern?") << "the typed text is offered first";
+    EXPECT_EQ(feld->text(), "\r\n<b>&auml;</b>  \r\nzweite" + QString(12, ' '));
+    EXPECT_EQ(Editordatei, pfad);
+    EXPECT_TRUE(ed->fensterliste().contains(pfad));
+    EXPECT_EQ(ed->windowTitle(), pfad);
+    EXPECT_EQ(ed->L_zeilen->text(), "3 Zeilen");
+    EXPECT_EQ(ed->cursorzeile(), 1);
+    EXPECT_FALSE(feld->isModified());
+    EXPECT_TRUE(gespeichert);
+    EXPECT_FALSE(feld->zeileGeaendert(1));
+
+    eintrag("MI_tmpspeichern")->trigger();
+    EXPECT_EQ(t.lesen(Editordatei), roh) << "the lines written back are the file's bytes";
+}
+
 TEST_F(Editorfenster, FensterlisteOhneDoppelteUndMitGrauemAktuellenEintrag)
 {
     const QString a = t.datei("a & b.txt", "A\r\n");
