@@ -447,8 +447,13 @@ void TForm2kl::drehen(int winkel)
     Vorschau_zeigen(Bildpuffer3, pfad);
     if (Frage(QStringLiteral("So abspeichern"),
               QStringLiteral("Abgespeichert wird das Originalbild - so gedreht - als JPG-Datei. "
-                             "eine vorhandene Datei gleichen Namens wird überschrieben.")))
-        als_JPG_speichern(Bildpuffer3, pfad);
+                             "eine vorhandene Datei gleichen Namens wird überschrieben."))) {
+        const QString jpg = kelvo::endungErsetzen(pfad, QStringLiteral(".jpg"));
+        // The lists show the JPEG: a new entry beside a PNG, or a new size and date.
+        if (als_JPG_speichern(Bildpuffer3, pfad) &&
+            jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
+            Ansicht_aktualisieren();
+    }
 }
 
 void TForm2kl::Button4Click()

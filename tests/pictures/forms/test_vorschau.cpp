@@ -280,6 +280,7 @@ TEST_F(Vorschau, DrehenUndSpeichernSchreibtJpegNebenPng)
     EXPECT_TRUE(aehnlich(jpeg.pixel(500, 1900), Qt::red)) << "the left half went down";
     EXPECT_EQ(Bildpuffer1.size(), QSize(1000, 2000));
     EXPECT_EQ(f.Image1->bild().height(), 1025);
+    EXPECT_EQ(Form1->ListBox_Bild->anzahl(), 2) << "the new JPEG is listed";
 
     // A second turn adds up, "↑" brings back the original position.
     f.SP_links->click();
