@@ -57,7 +57,11 @@ int TForm9_Merkzettel::zeilenzahl() const
 void TForm9_Merkzettel::Button1Click()
 {
     const QString text = Memo1->toPlainText();
-    const QStringList zeilen = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    QStringList zeilen = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    // A line break after the last line opens no line of its own: 100 lines ended by Enter
+    // are 100 lines, not 101.
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
     if (!kelvo::merkzettelSpeichern(zeilen))
         Fehler(QStringLiteral(
             "Beachten Sie: Es werden maximal 100 Zeilen gespeichert.\r\nDer Rest wird ignoriert."));

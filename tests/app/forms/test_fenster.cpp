@@ -151,6 +151,10 @@ TEST_F(Fenstertest, MerkzettelSpeichertUndLaedt)
     QStringList zeilen;
     for (int i = 0; i < 120; ++i)
         zeilen << QString("Zeile %1").arg(i);
+    // A hundred lines ended by a line break are within the limit.
+    Form9_Merkzettel->Memo1->setPlainText(zeilen.mid(0, 100).join('\n') + '\n');
+    Form9_Merkzettel->Button1Click();
+    EXPECT_TRUE(p.meldungen.isEmpty());
     Form9_Merkzettel->Memo1->setPlainText(zeilen.join('\n'));
     Form9_Merkzettel->Button1Click();
     EXPECT_EQ(Einstellung_lesen("Merkzettel99"), "Zeile 99");
