@@ -789,7 +789,8 @@ void TForm1::MI_eigeneDateienClick()
 
 void TForm1::MI1_windowsClick()
 {
-    Dokument_oeffnen(QUrl::fromLocalFile(aktueller_Ordner()).toString());
+    // The file manager is a convenience: when the desktop has none, nothing is said.
+    plattform().dokumentOeffnen(QUrl::fromLocalFile(aktueller_Ordner()).toString());
 }
 
 // ---- Font size ----

@@ -580,6 +580,12 @@ TEST_F(Explorertest, EigeneDateienUndSystemordner)
 
     f.menuEintrag("MI1_windows")->trigger();
     EXPECT_EQ(p.geoeffnet, QStringList({"file://" + heim + "/"}));
+    // Without a file manager the entry does nothing, and says nothing.
+    p.dokumentOeffnenGelingt = false;
+    f.menuEintrag("MI1_windows")->trigger();
+    EXPECT_EQ(p.geoeffnet.size(), 2);
+    EXPECT_TRUE(p.hinweise.isEmpty());
+    EXPECT_TRUE(p.meldungstexte().isEmpty());
 }
 
 TEST_F(Explorertest, FenstermenueWirdBeiJedemZeichnenGeprueft)
