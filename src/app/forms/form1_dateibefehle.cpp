@@ -268,10 +268,9 @@ void TForm1::MI_zwischenablageClick()
 
 void TForm1::Eintraege_markieren(kelvo::Dateiliste* liste)
 {
-    QString text = Suchtext;
-    if (!Eingabe(text, QStringLiteral("Geben Sie den Suchtext ein!")))
+    // The text typed is offered again next time, also when the search was cancelled.
+    if (!Eingabe(Suchtext, QStringLiteral("Geben Sie den Suchtext ein!")))
         return;
-    Suchtext = text;
     // In the modes by date and by size the entry's date and size are searched as well.
     const QList<bool> treffer = kelvo::eintraegeMitText(liste->eintraege(), Suchtext);
     // One selection of runs: a folder of thousands of files is selected at once.

@@ -336,12 +336,12 @@ TEST_F(Dateibefehle, DateienSuchenWaehltNachText)
     EXPECT_EQ(ausgewaehlteNamen(f.ListBox_Text), QStringList({"jpg.html", "liste-jpg.txt"}));
     EXPECT_EQ(f.Suchtext, "jpg");
 
-    // Case counts; "Abbruch" changes neither the selection nor the remembered text.
+    // Case counts; "Abbruch" keeps the selection, and the text typed is offered next time.
     p.eingabeAntworten = {{true, "Fer"}, {false, "x"}};
     ausloesen("MI2_dateiensuchen_bild");
     EXPECT_TRUE(ausgewaehlteNamen(f.ListBox_Bild).isEmpty());
     ausloesen("MI3_Dateiensuchen_text");
-    EXPECT_EQ(f.Suchtext, "Fer");
+    EXPECT_EQ(f.Suchtext, "x");
     EXPECT_EQ(ausgewaehlteNamen(f.ListBox_Text), QStringList({"jpg.html", "liste-jpg.txt"}));
 
     // In the list by date the date is searched as well.
