@@ -304,11 +304,24 @@ void TForm1::paintEvent(QPaintEvent* e)
 {
     QMainWindow::paintEvent(e);
     fenstermenuePruefen();
-    if (m_ersterAnstrich) {
-        m_ersterAnstrich = false;
-        // Dialogs opened from the first paint must not run inside the paint event.
-        QTimer::singleShot(0, this, &TForm1::ersterAnstrich);
-    }
+    ersterAnstrichEinplanen();
+}
+
+// A window that the desktop never exposes (covered, on another workspace) is never painted;
+// its role and layout must be decided all the same, so showing it counts as the first paint.
+void TForm1::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    ersterAnstrichEinplanen();
+}
+
+void TForm1::ersterAnstrichEinplanen()
+{
+    if (!m_ersterAnstrich)
+        return;
+    m_ersterAnstrich = false;
+    // Dialogs opened from the first paint must not run inside the paint or show event.
+    QTimer::singleShot(0, this, &TForm1::ersterAnstrich);
 }
 
 void TForm1::oberesPanelFaerben(const QColor& farbe)

@@ -125,6 +125,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -135,6 +136,7 @@ private:
     void menuesVerbinden();
     void FormCreate();
     void ersterAnstrich();
+    void ersterAnstrichEinplanen();
     void fenstermenuePruefen();
     bool FormCloseQuery();
     void FormDestroy();

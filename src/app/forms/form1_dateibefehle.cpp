@@ -38,36 +38,6 @@ namespace
 
 // The file's text as it is on disk, character references unconverted, in the editor. An
 // unsaved editor text is offered for saving first, as before every load.
-void rohInsEditor(const QString& pfad)
-{
-    TForm2HTML& e = *Form2HTML;
-    if (!e.Aenderungen_sichern()) {
-        e.show();
-        e.raise();
-        return;
-    }
-    QByteArray bytes;
-    if (kelvo::istRegulaereDatei(pfad)) {
-        QFile datei(pfad);
-        if (datei.open(QIODevice::ReadOnly))
-            bytes = datei.readAll();
-    }
-    Editordatei = pfad;
-    e.Fensterliste_ergaenzen(pfad);
-    kelvo::Editorfeld* feld = e.SynEdit1;
-    feld->setText(kelvo::textAusBytes(bytes.constData(), bytes.size(), false, true));
-    // A freshly read text: nothing to undo, no line changed, nothing unsaved.
-    feld->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    feld->markerDeleteAll(-1);
-    feld->setModified(false);
-    gespeichert = true;
-    feld->setCursorPosition(0, 0);
-    e.setWindowTitle(pfad);
-    e.show();
-    e.raise();
-    e.activateWindow();
-}
-
 } // namespace
 
 void TForm1::dateibefehleVerbinden()
@@ -214,7 +184,7 @@ void TForm1::MI3_externClick()
         return;
     }
     if (Form2HTML)
-        rohInsEditor(pfad);
+        Form2HTML->Datei_roh_laden(pfad);
 }
 
 void TForm1::MI2_externesBildClick()

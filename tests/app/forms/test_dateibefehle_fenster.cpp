@@ -398,10 +398,11 @@ TEST_F(Dateibefehle, ExternRohUndByteansicht)
     EXPECT_EQ(p.fragen.first().frage, "Direkt einlesen");
     EXPECT_EQ(p.geoeffnet, QStringList{o + "seite.html"});
 
-    // "Ja": the text as it is on disk, in the editor, which lists the file in its window menu.
+    // "Ja": the text as it is on disk (the last line break ends the last line, it opens no
+    // new one), in the editor, which lists the file in its window menu.
     p.frageAntworten = {true};
     ausloesen("MI3_extern");
-    EXPECT_EQ(Form2HTML->editortext(), "<p>&auml;</p>\r\nzweite  \r\n");
+    EXPECT_EQ(Form2HTML->editortext(), "<p>&auml;</p>\r\nzweite  ");
     EXPECT_EQ(Editordatei, o + "seite.html");
     EXPECT_TRUE(Form2HTML->fensterliste().contains(o + "seite.html"));
     EXPECT_TRUE(Form2HTML->isVisible());
