@@ -1,6 +1,7 @@
 #include "app/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 #include "tools/forms/tform9_merkzettel.h"
 
@@ -15,19 +16,10 @@
 #include <QTimer>
 
 using kelvo::test::KelvoTest;
+using kelvo::test::naechstesModalesFenster;
 
 namespace
 {
-
-// Clicks a button of the modal window that opens next.
-void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
-{
-    QTimer::singleShot(0, [aktion] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        aktion(w);
-    });
-}
 
 class Fenstertest : public KelvoTest
 {

@@ -11,6 +11,7 @@
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
 #include "editor/kodierung.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include "app/einstellungen.h"
@@ -39,18 +40,10 @@
 #include <QToolButton>
 
 using kelvo::test::KelvoTest;
+using kelvo::test::naechstesModalesFenster;
 
 namespace
 {
-
-void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
-{
-    QTimer::singleShot(0, [aktion] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        aktion(w);
-    });
-}
 
 class Editorfenster : public KelvoTest
 {
