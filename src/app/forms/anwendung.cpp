@@ -19,33 +19,25 @@
 namespace kelvo
 {
 
+bool KelvoAnwendung::notify(QObject* empfaenger, QEvent* ereignis)
+{
+    try {
+        return QApplication::notify(empfaenger, ereignis);
+    } catch (const std::exception& e) {
+        melden(QString::fromUtf8(e.what()));
+    } catch (...) {
+        melden(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+void KelvoAnwendung::melden(const QString& text)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Fehler!"), text);
+}
+
 namespace
 {
-
-// An exception that reaches the event loop is shown, and the program goes on.
-class KelvoAnwendung : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* empfaenger, QEvent* ereignis) override
-    {
-        try {
-            return QApplication::notify(empfaenger, ereignis);
-        } catch (const std::exception& e) {
-            melden(QString::fromUtf8(e.what()));
-        } catch (...) {
-            melden(QStringLiteral("Unbekannter Fehler"));
-        }
-        return false;
-    }
-
-private:
-    static void melden(const QString& text)
-    {
-        QMessageBox::critical(nullptr, QStringLiteral("Fehler!"), text);
-    }
-};
 
 int g_signalSockel[2] = {-1, -1};
 

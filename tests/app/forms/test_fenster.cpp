@@ -8,9 +8,11 @@
 #include "app/einstellungen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -197,4 +199,24 @@ TEST_F(Fenstertest, DISABLED_DialogBilder)
     QTimer::singleShot(0, [] { QCoreApplication::processEvents(); });
     Form9einblenden->einblenden("Kann Datei \"/home/anna/x.doc\" nicht zeigen!", 300);
     bild(Form9einblenden, "Form9einblenden");
+}
+
+TEST_F(Fenstertest, AusnahmeImEreignisWirdGemeldetUndProgrammLaeuftWeiter)
+{
+    QString gemeldet;
+    QTimer::singleShot(0, [] { throw std::runtime_error("Fehler im Befehl"); });
+    naechstesModalesFenster([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        gemeldet = box->windowTitle() + ": " + box->text();
+        box->accept();
+    });
+    bool weiter = false;
+    QTimer::singleShot(20, [&] { weiter = true; });
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!weiter && uhr.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(weiter) << "the event loop goes on";
+    EXPECT_EQ(gemeldet, "Fehler!: Fehler im Befehl");
 }
