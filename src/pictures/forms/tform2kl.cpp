@@ -1,5 +1,7 @@
 #include "pictures/forms/tform2kl.h"
 
+#include "app/forms/fokus.h"
+
 #include "app/bildhilfen.h"
 #include "app/dateihilfen.h"
 #include "app/dialoge.h"
@@ -48,12 +50,6 @@ QIcon drehsymbol(bool links)
     spitze.closeSubpath();
     maler.fillPath(spitze, QColor(0, 80, 160));
     return QIcon(bild);
-}
-
-void fokussieren(QWidget* w)
-{
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus();
 }
 
 // The digits of a size text as a number; 64 bits, since picture files may pass 2 GB.
