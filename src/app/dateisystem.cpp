@@ -221,4 +221,34 @@ bool istRegulaereDatei(const QString& pfad)
     return S_ISREG(st.st_mode);
 }
 
+bool regulaereDateiOeffnen(const QString& pfad, QFile& datei)
+{
+    const int fd =
+        ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // Regular files ignore the flag; clear it all the same for whoever reads on.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes)
+{
+    QFile datei;
+    if (!regulaereDateiOeffnen(pfad, datei))
+        return false;
+    bytes = datei.readAll();
+    return datei.error() == QFileDevice::NoError;
+}
+
 } // namespace kelvo

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace kelvo
 {
 
@@ -28,5 +30,12 @@ bool schreibbarMachen(const QString& pfad);
 
 // True for an existing regular file (not a folder, device, FIFO or socket).
 bool istRegulaereDatei(const QString& pfad);
+
+// Opens pfad for reading into datei when it is a regular file. The open itself never waits
+// (a FIFO would wait for a writer for good) and the check is made on the opened file, so a
+// file swapped for a FIFO or device after an earlier check is refused as well.
+bool regulaereDateiOeffnen(const QString& pfad, QFile& datei);
+// Reads the whole regular file pfad; false when it is none or cannot be read completely.
+bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes);
 
 } // namespace kelvo

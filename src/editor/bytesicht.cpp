@@ -41,8 +41,8 @@ bool bytesEinlesen(const QString& pfad, Bytesicht& sicht,
                    const std::function<bool(const Bytesicht&)>& weiterFragen)
 {
     sicht = Bytesicht();
-    QFile datei(pfad);
-    if (!istRegulaereDatei(pfad) || !datei.open(QIODevice::ReadOnly)) {
+    QFile datei;
+    if (!regulaereDateiOeffnen(pfad, datei)) {
         Hinweis_einblenden(QStringLiteral("Datei \"") + pfad +
                                QStringLiteral("\" konnte nicht geöffnet werden"),
                            500);

@@ -5,7 +5,6 @@
 #include "editor/kodierung.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -239,13 +238,10 @@ QStringList htaccessWarnungen(const QString& pfad)
         ordnerListe.append(oben.absolutePath());
     const QString require = QStringLiteral("require");
     for (const QString& o : std::as_const(ordnerListe)) {
-        const QString datei = o + QStringLiteral("/.htaccess");
-        if (!istRegulaereDatei(datei))
+        QByteArray bytes;
+        if (!regulaereDateiLesen(o + QStringLiteral("/.htaccess"), bytes))
             continue;
-        QFile f(datei);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = textAusBytes(f.readAll());
+        const QString text = textAusBytes(bytes);
         if (!text.contains(require))
             continue;
         QString zeile;

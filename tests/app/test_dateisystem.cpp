@@ -2,7 +2,10 @@
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::KleinesDateisystem;
@@ -45,6 +48,23 @@ TEST_F(Dateisystemtest, NurRegulaereDateienWerdenGelesen)
     EXPECT_FALSE(kelvo::istRegulaereDatei(t.ordner("o")));
     EXPECT_FALSE(kelvo::istRegulaereDatei(QStringLiteral("/dev/null")));
     EXPECT_FALSE(kelvo::dateiKopieren(QStringLiteral("/dev/zero"), t.pfad("null")));
+
+    // Readers open without waiting: a FIFO named like a text file would block an open for good.
+    const QString fifo = t.pfad("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString datei = t.datei("a.txt", QByteArray("x\0y", 3));
+    ASSERT_TRUE(QFile::link(datei, t.pfad("verweis.txt")));
+    struct Fall {
+        QString pfad;
+        bool gelesen;
+    };
+    for (const Fall& f :
+         {Fall{fifo, false}, Fall{t.pfad("o"), false}, Fall{QStringLiteral("/dev/null"), false},
+          Fall{t.pfad("fehlt"), false}, Fall{datei, true}, Fall{t.pfad("verweis.txt"), true}}) {
+        QByteArray bytes;
+        EXPECT_EQ(kelvo::regulaereDateiLesen(f.pfad, bytes), f.gelesen) << f.pfad.toStdString();
+        EXPECT_EQ(bytes, f.gelesen ? QByteArray("x\0y", 3) : QByteArray());
+    }
 }
 
 TEST_F(Dateisystemtest, VolleFestplatteLaesstAlteDateiGanz)

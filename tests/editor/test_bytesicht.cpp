@@ -2,6 +2,10 @@
 #include "editor/kodierung.h"
 #include "testordner.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using kelvo::test::KelvoTest;
 
 class Bytesicht : public KelvoTest
@@ -46,12 +50,17 @@ TEST_F(Bytesicht, LeereUndFehlendeDatei)
     EXPECT_TRUE(sicht.text.isEmpty());
     EXPECT_TRUE(sicht.zeichenvorschau.isEmpty());
 
-    const QString fehlt = t.pfad("fehlt.txt");
-    EXPECT_FALSE(einlesen(fehlt, true));
-    ASSERT_EQ(p.hinweise.size(), 1);
-    EXPECT_EQ(p.hinweise[0].first, QStringLiteral("Datei \"") + fehlt +
-                                       QStringLiteral("\" konnte nicht geöffnet werden"));
-    EXPECT_EQ(p.hinweise[0].second, 500);
+    // A FIFO named like a text file is refused at once instead of waiting for a writer.
+    const QString fifo = t.pfad("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& pfad : {t.pfad("fehlt.txt"), fifo}) {
+        p.hinweise.clear();
+        EXPECT_FALSE(einlesen(pfad, true));
+        ASSERT_EQ(p.hinweise.size(), 1);
+        EXPECT_EQ(p.hinweise[0].first, QStringLiteral("Datei \"") + pfad +
+                                           QStringLiteral("\" konnte nicht geöffnet werden"));
+        EXPECT_EQ(p.hinweise[0].second, 500);
+    }
 }
 
 TEST_F(Bytesicht, GrosseDateiFragtNach50Bloecken)
