@@ -44,6 +44,107 @@ int ziffer(const QKeyEvent* e)
 
 } // namespace
 
+namespace
+{
+
+bool mitNul(const QString& text)
+{
+    return text.contains(QChar(0));
+}
+
+} // namespace
+
+QByteArray Editorfeld::bereich(long anfang, long ende) const
+{
+    if (ende <= anfang)
+        return QByteArray();
+    // SCI_GETTEXTRANGE writes a NUL behind the range, where QByteArray keeps its own.
+    QByteArray bytes(qsizetype(ende - anfang), Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, anfang, ende, bytes.data());
+    return bytes;
+}
+
+QByteArray Editorfeld::utf8() const
+{
+    const long laenge = SendScintilla(SCI_GETLENGTH);
+    const auto* zeiger = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArray(zeiger, laenge);
+}
+
+void Editorfeld::utf8Setzen(const QByteArray& bytes)
+{
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+void Editorfeld::setText(const QString& text)
+{
+    // Converted before the old text goes, so a failure leaves it in place.
+    utf8Setzen(text.toUtf8());
+}
+
+void Editorfeld::replaceSelectedText(const QString& text)
+{
+    if (!mitNul(text) || SendScintilla(SCI_GETSELECTIONS) != 1) {
+        QsciScintilla::replaceSelectedText(text);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETTARGETEND));
+}
+
+void Editorfeld::insert(const QString& text)
+{
+    if (!mitNul(text)) {
+        QsciScintilla::insert(text);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_SETTARGETRANGE, SendScintilla(SCI_GETCURRENTPOS),
+                  SendScintilla(SCI_GETCURRENTPOS));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+}
+
+void Editorfeld::append(const QString& text)
+{
+    if (!mitNul(text)) {
+        QsciScintilla::append(text);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+}
+
+QString Editorfeld::text() const
+{
+    return QString::fromUtf8(utf8());
+}
+
+QString Editorfeld::text(int zeile) const
+{
+    if (zeile < 0 || zeile >= lines())
+        return QString();
+    const long anfang = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(zeile));
+    return QString::fromUtf8(
+        bereich(anfang, anfang + SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(zeile))));
+}
+
+QString Editorfeld::text(int anfang, int ende) const
+{
+    return QString::fromUtf8(bereich(anfang, ende));
+}
+
+QString Editorfeld::selectedText() const
+{
+    if (SendScintilla(SCI_GETSELECTIONS) != 1)
+        return QsciScintilla::selectedText();
+    return QString::fromUtf8(
+        bereich(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+}
+
 Editorfeld::Editorfeld(QWidget* parent) : QsciScintilla(parent)
 {
     setObjectName(QStringLiteral("SynEdit1"));

@@ -13,6 +13,21 @@ class Editorfeld : public QsciScintilla
 public:
     explicit Editorfeld(QWidget* parent = nullptr);
 
+    // The text goes in and out with its length: the control's own setText, text and
+    // replaceSelectedText stop at the first NUL, and a file saved after that would be cut.
+    void setText(const QString& text) override;
+    void replaceSelectedText(const QString& text) override;
+    void insert(const QString& text) override;
+    void append(const QString& text) override;
+    QString text() const;
+    // Line with its line end, as the control gives it.
+    QString text(int zeile) const;
+    QString text(int anfang, int ende) const;
+    QString selectedText() const;
+    // The whole text as the control holds it (UTF-8), and replacing it by such bytes.
+    QByteArray utf8() const;
+    void utf8Setzen(const QByteArray& bytes);
+
     // Markers in the symbol margin: bookmarks 0–9 use the marker of their number.
     static constexpr int markeGeaendert = 10;
     static constexpr int markeGespeichert = 11;
@@ -40,6 +55,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QByteArray bereich(long anfang, long ende) const;
 };
 
 } // namespace kelvo

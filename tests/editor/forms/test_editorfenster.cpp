@@ -153,6 +153,40 @@ TEST_F(Editorfenster, UnlesbareDateiLaesstTextStehenAberNenntDieDatei)
     EXPECT_TRUE(ed->fensterliste().contains(t.pfad("kein_text.html")));
 }
 
+// Bytes of a literal with its NULs.
+template <size_t N> QByteArray mitNul(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+
+TEST_F(Editorfenster, NulBytesBleibenErhalten)
+{
+    // A NUL in the middle of a file used to end the text there, and Ctrl+S wrote the cut file.
+    const QByteArray dokument =
+        mitNul("<body>Kopf\r\nmit\0NUL &auml;\0\0\r\nEnde") + QByteArray(10, ' ') + "\r\n";
+    const QString pfad = t.datei("nul.html", dokument);
+    ed->Datei_laden(pfad);
+    EXPECT_EQ(feld->text(), QString::fromUtf8(mitNul("<body>Kopf\r\nmit\0NUL ä\0\0\r\nEnde")));
+    EXPECT_EQ(ed->L_zeilen->text(), "3 Zeilen");
+    eintrag("MI_speichern")->trigger();
+    EXPECT_EQ(t.lesen(pfad), dokument) << "open and save without an edit keep every byte";
+
+    // Edits and markup around the NULs keep them.
+    feld->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+    tippen("x");
+    feld->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(15), long(18));
+    EXPECT_EQ(feld->selectedText(), QString::fromUtf8(mitNul("t\0N")));
+    eintrag("MI_b")->trigger();
+    eintrag("MI_speichern")->trigger();
+    EXPECT_EQ(t.lesen(pfad), mitNul("x<body>Kopf\r\nmi<b>t\0N</b>UL &auml;\0\0\r\nEnde") +
+                                 QByteArray(10, ' ') + "\r\n");
+
+    const QByteArray roh = mitNul("\0a\0\r\n\0\r\n");
+    ed->Datei_roh_laden(t.datei("roh.bin", roh));
+    eintrag("MI_tmpspeichern")->trigger();
+    EXPECT_EQ(t.lesen(Editordatei), roh);
+}
+
 TEST_F(Editorfenster, RohLadenZeigtDieDateiWieSieIst)
 {
     ed->Datei_laden(t.datei("vorher.txt", "vorher\r\n"));
