@@ -9,7 +9,6 @@
 #include "editor/dokument.h"
 #include "editor/forms/tform2html.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <exception>
 
@@ -38,11 +37,7 @@ void oeffnen(const QString& pfad)
         Dokument_oeffnen(pfad);
         return;
     }
-    // The editor keeps its text when it cannot read the file: say so here.
-    if (!QFile(pfad).open(QIODevice::ReadOnly)) {
-        Fehler(QStringLiteral("Die Datei kann nicht geladen werden."));
-        return;
-    }
+    // The editor reports a file it cannot read and keeps its text.
     if (Form2HTML)
         Form2HTML->Datei_laden(pfad);
 }

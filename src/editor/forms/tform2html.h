@@ -87,7 +87,8 @@ public:
     void Datei_laden(const QString& pfad);
     // The file's text as it is on disk (character references, blanks and the caret-line run
     // unconverted), for the main window's "Direkt einlesen". Like Datei_laden an unsaved text
-    // is offered for saving first and an unreadable file leaves the text as it was.
+    // is offered for saving first. A file that cannot be read (gone, no regular file, too
+    // large for memory) is reported, and name and text stay as they were.
     void Datei_roh_laden(const QString& pfad);
     // sender: the menu entry that asked (MI_speichern, MI_speichernunter, MI_utf8) or none.
     // True when the text was written.
@@ -167,6 +168,8 @@ private:
     void aussehenAnwenden();
     void zeilennummernBreite();
     void textSetzen(const QString& text);
+    // The text as the control holds it (UTF-8, editor/kodierung.h escapes included).
+    void textSetzen(const QByteArray& utf8);
     void geaendertSetzen(bool geaendert);
     void aenderungsmarkenSpeichern();
     void fensterBemessen(int oben, int hoeheAbzug);
@@ -175,8 +178,12 @@ private:
     // The whole text replaced as one undoable edit; the caret stays on its line.
     void ganzenTextErsetzen(const QString& text);
     void textfensterFreigeben();
+    // Reads a regular file whole; otherwise says so and gives false.
+    bool dateiLesen(const QString& pfad, QByteArray& bytes);
     // Datei_laden and Datei_roh_laden up to reading: false when the text stays as it was.
     bool ladenVorbereiten(const QString& pfad, QByteArray& bytes);
+    // The text just set is the file pfad's, unmodified.
+    void dokumentBenennen(const QString& pfad);
 
     // Replaces the selection as the markup command asks and places the caret.
     void einfuegen(const kelvo::Einfuegung& e);

@@ -25,12 +25,19 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <new>
+
 namespace
 {
 
 QString ordnerVon(const QString& pfad)
 {
     return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void nichtGeladen(const QString& pfad)
+{
+    Fehler(QStringLiteral("\"") + pfad + QStringLiteral("\" kann nicht geladen werden."));
 }
 
 QRect hauptbildschirm()
@@ -56,9 +63,13 @@ int TForm2HTML::cursorzeile() const
 
 void TForm2HTML::textSetzen(const QString& text)
 {
+    textSetzen(text.toUtf8());
+}
+
+void TForm2HTML::textSetzen(const QByteArray& utf8)
+{
     m_still = true;
-    SynEdit1->setText(text);
-    SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    SynEdit1->utf8Setzen(utf8);
     SynEdit1->markerDeleteAll(-1);
     SynEdit1->setModified(false);
     m_still = false;
@@ -96,28 +107,45 @@ void TForm2HTML::textfensterFreigeben()
         a->setEnabled(true);
 }
 
+bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
+{
+    bool gelesen = false;
+    try {
+        gelesen = kelvo::regulaereDateiLesen(pfad, bytes);
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+    }
+    if (!gelesen)
+        nichtGeladen(pfad);
+    return gelesen;
+}
+
 bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
 {
     textfensterFreigeben();
-    if (SynEdit1->isModified() && !Aenderungen_sichern()) {
+    // A file that cannot be read changes nothing: no question about the text, which stays
+    // under its own name, so that the next save cannot write it over the unread file.
+    if (!dateiLesen(pfad, bytes))
+        return false;
+    if (!SynEdit1->isModified())
+        return true;
+    if (!Aenderungen_sichern()) {
         // The text the user wanted saved could not be written: keep it in front of them.
         show();
         raise();
         return false;
     }
+    // The save may have written this very file.
+    return dateiLesen(pfad, bytes);
+}
+
+void TForm2HTML::dokumentBenennen(const QString& pfad)
+{
     geaendertSetzen(false);
     gespeichert = true;
     Editordatei = pfad;
     Fensterliste_ergaenzen(pfad);
-
-    // From here on a file that cannot be read leaves the editor as it was.
-    if (!kelvo::istRegulaereDatei(pfad))
-        return false;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return false;
-    bytes = datei.readAll();
-    return datei.error() == QFileDevice::NoError;
+    setWindowTitle(pfad);
 }
 
 void TForm2HTML::Datei_laden(const QString& pfad)
@@ -125,7 +153,18 @@ void TForm2HTML::Datei_laden(const QString& pfad)
     QByteArray bytes;
     if (!ladenVorbereiten(pfad, bytes))
         return;
-    const kelvo::GeoeffnetesDokument d = kelvo::dokumentOeffnen(pfad, bytes);
+    // Everything that needs memory comes before the old text goes.
+    kelvo::GeoeffnetesDokument d;
+    QByteArray text;
+    try {
+        d = kelvo::dokumentOeffnen(pfad, bytes);
+        bytes = QByteArray();
+        text = d.text.toUtf8();
+        d.text = QString();
+    } catch (const std::bad_alloc&) {
+        nichtGeladen(pfad);
+        return;
+    }
     if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
         Info(QStringLiteral("Java-Script"));
     // A lexer is attached to an empty text: attached to a large one it colours all of it.
@@ -135,12 +174,12 @@ void TForm2HTML::Datei_laden(const QString& pfad)
         aussehenAnwenden();
     }
     hervorhebungSetzen(d.hervorhebung);
-    textSetzen(d.text);
+    textSetzen(text);
+    dokumentBenennen(pfad);
     SynEdit1->setCursorPosition(d.cursorzeile - 1, 0);
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 
     fensterBemessen(0, 100);
-    setWindowTitle(pfad);
     if (Zweitmonitor_Modus) {
         const QList<QRect> monitore = kelvo::plattform().bildschirme();
         if (monitore.size() > 1)
@@ -163,9 +202,16 @@ void TForm2HTML::Datei_roh_laden(const QString& pfad)
         --ende;
     if (ende > 0 && bytes[ende - 1] == '\r')
         --ende;
-    textSetzen(kelvo::textAusBytes(bytes.constData(), ende, false, true));
+    QByteArray text;
+    try {
+        text = kelvo::textAusBytes(bytes.constData(), ende, false, true).toUtf8();
+    } catch (const std::bad_alloc&) {
+        nichtGeladen(pfad);
+        return;
+    }
+    textSetzen(text);
+    dokumentBenennen(pfad);
     SynEdit1->setCursorPosition(0, 0);
-    setWindowTitle(pfad);
     show();
     raise();
     activateWindow();

@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +39,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::naechstesModalesFenster;
@@ -144,13 +147,66 @@ TEST_F(Editorfenster, LadenWaehltHervorhebungUndCursorzeile)
     EXPECT_EQ(ed->height(), 1080 - 100);
 }
 
-TEST_F(Editorfenster, UnlesbareDateiLaesstTextStehenAberNenntDieDatei)
+TEST_F(Editorfenster, UnlesbareDateiLaesstNameUndTextStehen)
 {
-    ed->Datei_laden(t.datei("a.txt", "erster Text\r\n"));
-    ed->Datei_laden(t.ordner("kein_text.html"));
-    EXPECT_EQ(feld->text(), "erster Text");
-    EXPECT_EQ(Editordatei, t.pfad("kein_text.html"));
-    EXPECT_TRUE(ed->fensterliste().contains(t.pfad("kein_text.html")));
+    // A name switched before a failed read would make the next Ctrl+S write the old text
+    // over the file that could not be read.
+    const QString fifo = t.pfad("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString weg = t.datei("weg.txt", "weg\r\n");
+    ed->Datei_laden(weg);
+    ASSERT_TRUE(QFile::remove(weg));
+    const QString ordner = t.ordner("kein_text.html");
+    const QString a = t.datei("a.txt", "erster Text\r\n");
+
+    enum class Weg { Laden, Roh, Fensterliste };
+    struct Fall {
+        Weg weg;
+        QString pfad;
+    };
+    const QList<Fall> faelle = {
+        {Weg::Laden, weg}, {Weg::Laden, fifo}, {Weg::Laden, ordner},     {Weg::Roh, weg},
+        {Weg::Roh, fifo},  {Weg::Roh, ordner}, {Weg::Fensterliste, weg},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString() + " " + std::to_string(int(f.weg)));
+        feld->setModified(false);
+        ed->Datei_laden(a);
+        tippen("x");
+        p.fragen.clear();
+        p.meldungen.clear();
+        switch (f.weg) {
+        case Weg::Laden:
+            ed->Datei_laden(f.pfad);
+            break;
+        case Weg::Roh:
+            ed->Datei_roh_laden(f.pfad);
+            break;
+        case Weg::Fensterliste:
+            for (QAction* e : ed->MI_fenster->actions()) {
+                if (e->data().toString() == f.pfad)
+                    e->trigger();
+            }
+            break;
+        }
+        EXPECT_TRUE(p.fragen.isEmpty()) << "nothing is replaced, so nothing is asked";
+        ASSERT_EQ(p.meldungen.size(), 1);
+        EXPECT_EQ(p.meldungen[0].text, "\"" + f.pfad + "\" kann nicht geladen werden.");
+        EXPECT_EQ(p.meldungen[0].titel, "Fehler!");
+        EXPECT_EQ(Editordatei, a);
+        EXPECT_EQ(ed->windowTitle(), a);
+        EXPECT_EQ(feld->text(), "xerster Text");
+        EXPECT_TRUE(feld->isModified());
+        EXPECT_FALSE(gespeichert);
+    }
+    EXPECT_FALSE(ed->fensterliste().contains(fifo));
+    EXPECT_FALSE(ed->fensterliste().contains(ordner));
+
+    // A save asked for before loading may write the very file that is then shown.
+    p.frageAntworten.push_back(true);
+    ed->Datei_laden(a);
+    EXPECT_EQ(feld->text(), "xerster Text");
+    EXPECT_FALSE(feld->isModified());
 }
 
 // Bytes of a literal with its NULs.
