@@ -9,6 +9,7 @@
 #include "app/hilfen.h"
 #include "app/instanz.h"
 #include "app/programm.h"
+#include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "export/signaltoene.h"
 #include "pictures/aktuelles_bild.h"
@@ -391,7 +392,7 @@ bool TForm1::istWeitereInstanz() const
 
 bool TForm1::FormCloseQuery()
 {
-    if (gespeichert)
+    if (gespeichert && !(Form2HTML && Form2HTML->SynEdit1->isModified()))
         return true;
     return Frage(QStringLiteral("Wollen Sie wirklich das Programm beenden?"),
                  QStringLiteral("Vielleicht haben Sie noch nicht alle Dateien gesichert."));
@@ -404,6 +405,10 @@ void TForm1::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The answer covers the editor's text: its window closes with the program without asking
+    // the same again.
+    if (Form2HTML)
+        Form2HTML->Aenderungen_verwerfen();
     FormDestroy();
     QCoreApplication::quit();
 }

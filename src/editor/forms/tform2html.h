@@ -97,6 +97,9 @@ public:
     // saved and that did not happen (dialog cancelled, write failed): the text stays modified
     // and must not be replaced.
     bool Aenderungen_sichern();
+    // The user has agreed to end the program with the text unsaved: the window closes with
+    // it without asking again.
+    void Aenderungen_verwerfen();
     void Fensterliste_ergaenzen(const QString& pfad);
     void Stylesheet_oeffnen(const QString& editordatei);
     // sender is the main window's MI_neuhtml, MI_neutext or MI_neuCSS, or nullptr (an

@@ -306,6 +306,12 @@ bool TForm2HTML::Aenderungen_sichern()
     return true;
 }
 
+void TForm2HTML::Aenderungen_verwerfen()
+{
+    geaendertSetzen(false);
+    gespeichert = true;
+}
+
 void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
 {
     textfensterFreigeben();
