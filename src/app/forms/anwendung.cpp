@@ -3,6 +3,7 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "app/programm.h"
+#include "editor/forms/tform2html.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
@@ -47,19 +48,30 @@ void signalBehandeln(int)
     [[maybe_unused]] auto n = ::write(g_signalSockel[0], &c, 1);
 }
 
-// A desktop session that ends (or kill) closes the program the normal way, so settings are
-// written and the instance marker is removed.
-void beendenBeiSignal()
+} // namespace
+
+void nachSignalBeenden()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSockel) != 0)
+    // Nobody is there to answer a question: a modified text goes into the recycle bin for the
+    // next start, and the program ends the normal way without asking.
+    if (Form2HTML) {
+        Form2HTML->Text_fuer_Wiederherstellung_sichern();
+        Form2HTML->Aenderungen_verwerfen();
+    }
+    gespeichert = true;
+    if (Form1)
+        Form1->close();
+}
+
+void signaleAbfangen()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockel) != 0)
         return;
     auto* melder = new QSocketNotifier(g_signalSockel[1], QSocketNotifier::Read, qApp);
     QObject::connect(melder, &QSocketNotifier::activated, qApp, [] {
         char c;
         [[maybe_unused]] auto n = ::read(g_signalSockel[1], &c, 1);
-        gespeichert = true;
-        if (Form1)
-            Form1->close();
+        nachSignalBeenden();
     });
     struct sigaction sa {
     };
@@ -71,18 +83,22 @@ void beendenBeiSignal()
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-} // namespace
-
 int kelvoAusfuehren(int argc, char** argv)
 {
     KelvoAnwendung app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QtPlattform plattform;
     setzePlattform(&plattform);
-    beendenBeiSignal();
+    signaleAbfangen();
 
     Fenster_erzeugen();
     Form1->show();
+    // After the first paint has decided the role; a side instance leaves the kept texts to
+    // the next full start.
+    QTimer::singleShot(0, Form1, [] {
+        if (Nebeninstanz_Oben == 0 && Form2HTML)
+            Form2HTML->Wiederherstellung_anbieten();
+    });
     if (!QFileInfo(Programmordner()).isWritable()) {
         QTimer::singleShot(0, Form1, [] {
             QMessageBox::warning(

@@ -100,6 +100,12 @@ public:
     // The user has agreed to end the program with the text unsaved: the window closes with
     // it without asking again.
     void Aenderungen_verwerfen();
+    // A signal ends the program: a modified text is kept in the recycle bin for the next
+    // start (editor/wiederherstellung.h). False when it could not be written.
+    bool Text_fuer_Wiederherstellung_sichern();
+    // At start: offers each text kept at the last end, one question each; "Ja" shows it
+    // under its document's name, modified, for the user to save.
+    void Wiederherstellung_anbieten();
     void Fensterliste_ergaenzen(const QString& pfad);
     void Stylesheet_oeffnen(const QString& editordatei);
     // sender is the main window's MI_neuhtml, MI_neutext or MI_neuCSS, or nullptr (an

@@ -14,6 +14,7 @@
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
+#include "editor/wiederherstellung.h"
 #include "export/signaltoene.h"
 #include "platform/plattform.h"
 
@@ -310,6 +311,56 @@ void TForm2HTML::Aenderungen_verwerfen()
 {
     geaendertSetzen(false);
     gespeichert = true;
+}
+
+bool TForm2HTML::Text_fuer_Wiederherstellung_sichern()
+{
+    if (!SynEdit1->isModified())
+        return true;
+    const QString dokument =
+        Editordatei.isEmpty() ? kelvo::neueDateiPfad(Editordatei) : Editordatei;
+    return !kelvo::wiederherstellungSchreiben(dokument, editortext()).isEmpty();
+}
+
+void TForm2HTML::Wiederherstellung_anbieten()
+{
+    for (const kelvo::Wiederherstellung& w : kelvo::wiederherstellungenNehmen()) {
+        if (!Frage(QStringLiteral("Ungesicherten Text wiederherstellen?"),
+                   QStringLiteral("Das Programm wurde beendet, bevor der geänderte Text von \"") +
+                       w.dokument +
+                       QStringLiteral("\" gespeichert war.\rEr wurde im Papierkorb als \"") +
+                       w.kopie +
+                       QStringLiteral("\" gesichert.\rAntwort Ja: Der Text wird im Editor "
+                                      "gezeigt. Speichern Sie ihn dort.\rAntwort Nein: Der Text "
+                                      "bleibt nur im Papierkorb.")))
+            continue;
+        QString text;
+        if (!kelvo::wiederherstellungLesen(w.kopie, text)) {
+            nichtGeladen(w.kopie);
+            continue;
+        }
+        textfensterFreigeben();
+        if (SynEdit1->isModified() && !Aenderungen_sichern()) {
+            show();
+            raise();
+            return;
+        }
+        textSetzen(QString());
+        hervorhebungSetzen(kelvo::hervorhebungWaehlen(w.dokument, kelvo::bytesAusText(text)));
+        // Added to the empty text as one edit, so the control counts it as unsaved.
+        m_still = true;
+        SynEdit1->append(text);
+        m_still = false;
+        gespeichert = false;
+        Editordatei = w.dokument;
+        if (!kelvo::istNeueDatei(w.dokument))
+            Fensterliste_ergaenzen(w.dokument);
+        fensterBemessen(0, 100);
+        setWindowTitle(kelvo::istNeueDatei(w.dokument) ? QStringLiteral("Neu") : w.dokument);
+        show();
+        raise();
+        activateWindow();
+    }
 }
 
 void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
