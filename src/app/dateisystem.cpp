@@ -132,9 +132,11 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
         errno = EIO;
         ok = false;
     }
-    // The time goes on the temporary file, so the target appears complete with its time.
+    // Time and permissions go on the temporary file, so the target appears complete with
+    // them; mkostemp alone would leave every copy readable by its owner only.
     const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
-    ok = ok && ::fsync(aus) == 0 && ::futimens(aus, zeiten) == 0;
+    ok = ok && ::fsync(aus) == 0 && ::fchmod(aus, st.st_mode & 0777) == 0 &&
+         ::futimens(aus, zeiten) == 0;
     const int fehlerNr = errno;
     ok = (::close(aus) == 0) && ok;
     ::close(ein);

@@ -15,6 +15,17 @@ class Dateisystemtest : public KelvoTest
 {
 protected:
     const QDateTime alt = QDateTime(QDate(2015, 3, 1), QTime(12, 0, 0));
+    static mode_t rechte(const QString& pfad)
+    {
+        struct stat st {
+        };
+        ::stat(QFile::encodeName(pfad).constData(), &st);
+        return st.st_mode & 07777;
+    }
+    static void rechteSetzen(const QString& pfad, mode_t modus)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), modus), 0);
+    }
 };
 
 TEST_F(Dateisystemtest, KopieBehaeltZeitUndErsetztZiel)
@@ -96,4 +107,29 @@ TEST_F(Dateisystemtest, VerschiebenUeberDateisystemeKopiertErstVollstaendig)
     EXPECT_FALSE(kelvo::umbenennenOhneErsetzen(gross, fs.pfad("gross.jpg")));
     EXPECT_EQ(QFileInfo(gross).size(), 200 * 1024) << "source kept after a failed copy";
     EXPECT_FALSE(QFileInfo::exists(fs.pfad("gross.jpg")));
+}
+
+TEST_F(Dateisystemtest, KopieUndVerschiebenBehaltenDieRechte)
+{
+    // A copy that only its owner can read is of no use to a web server or other users.
+    KleinesDateisystem fs(64);
+    for (const mode_t modus : {0644, 0755, 0640, 0444}) {
+        SCOPED_TRACE(modus);
+        const QString q = t.datei("q.html", "seite");
+        rechteSetzen(q, modus);
+        const QString z = t.datei("z.html", "alt");
+        rechteSetzen(z, 0600);
+        ASSERT_TRUE(kelvo::dateiKopieren(q, z));
+        EXPECT_EQ(rechte(z), modus) << "an overwritten target";
+        QFile::remove(z);
+        ASSERT_TRUE(kelvo::dateiKopieren(q, z));
+        EXPECT_EQ(rechte(z), modus) << "a new target";
+        if (fs.isValid()) {
+            ASSERT_TRUE(kelvo::umbenennenOhneErsetzen(q, fs.pfad("q.html")));
+            EXPECT_EQ(rechte(fs.pfad("q.html")), modus) << "a move across file systems";
+            QFile::remove(fs.pfad("q.html"));
+        }
+        QFile::remove(q);
+        QFile::remove(z);
+    }
 }
