@@ -98,7 +98,8 @@ void freier_Zielname(QString& ziel)
 
 bool Datei_verschieben(const QString& quelle, QString ziel)
 {
-    if (quelle == ziel) {
+    // Also the same file under another name (a linked folder), which a move would lose.
+    if (quelle == ziel || selbeDatei(quelle, ziel)) {
         Info(QStringLiteral("Datei \"") + quelle +
              QStringLiteral("\"kann nicht auf sich selbst kopiert werden"));
         return false;

@@ -51,6 +51,17 @@ int renameNoReplace(const QByteArray& von, const QByteArray& nach)
     return 0;
 }
 
+// Whether quelle's folder lets its entry be removed (a read-only folder or file system
+// does not), asked before a move across file systems copies anything.
+bool quelleLoeschbar(const QString& quelle, QString* fehler)
+{
+    const QByteArray ordner = QFile::encodeName(QFileInfo(quelle).absolutePath());
+    if (::access(ordner.constData(), W_OK | X_OK) == 0)
+        return true;
+    setzeFehler(fehler, QStringLiteral("Quelle kann nicht gelöscht werden: ") + errnoText());
+    return false;
+}
+
 } // namespace
 
 bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler)
@@ -168,6 +179,8 @@ bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString*
                     QStringLiteral("Ordner können nicht zwischen Laufwerken verschoben werden"));
         return false;
     }
+    if (!quelleLoeschbar(quelle, fehler))
+        return false;
     const qint64 groesse = QFileInfo(quelle).size();
     if (!dateiKopieren(quelle, ziel, fehler))
         return false;
@@ -176,7 +189,10 @@ bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString*
         setzeFehler(fehler, QStringLiteral("Kopie unvollständig"));
         return false;
     }
+    // A move either happens whole or not at all: a copy beside a source that stays would be
+    // taken for a finished move.
     if (!QFile::remove(quelle)) {
+        QFile::remove(ziel);
         setzeFehler(fehler, QStringLiteral("Quelle nicht gelöscht"));
         return false;
     }
@@ -199,6 +215,9 @@ bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* f
         setzeFehler(fehler, errnoText());
         return false;
     }
+    // The old target is gone once the copy replaced it, so check first that the move can end.
+    if (!quelleLoeschbar(quelle, fehler))
+        return false;
     if (!dateiKopieren(quelle, ziel, fehler))
         return false;
     if (!QFile::remove(quelle)) {
@@ -212,6 +231,16 @@ bool schreibbarMachen(const QString& pfad)
 {
     QFile f(pfad);
     return f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+}
+
+bool selbeDatei(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool istRegulaereDatei(const QString& pfad)

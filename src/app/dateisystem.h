@@ -19,7 +19,8 @@ bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehl
 bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 
 // Renames quelle to ziel; an existing ziel makes it fail. Across file systems the file is
-// copied (keeping its time) and the source deleted only after the copy is complete.
+// copied (keeping its time) and the source deleted only after the copy is complete; a source
+// that cannot be deleted leaves nothing behind at ziel and fails.
 bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 
 // Like umbenennenOhneErsetzen, but replaces an existing regular file ziel atomically.
@@ -27,6 +28,10 @@ bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* f
 
 // Gives the owner write permission (the read-only flag of other systems).
 bool schreibbarMachen(const QString& pfad);
+
+// True when both paths exist and name the same file or folder (same device and inode, links
+// followed): paths that differ as text may still be one file.
+bool selbeDatei(const QString& a, const QString& b);
 
 // True for an existing regular file (not a folder, device, FIFO or socket).
 bool istRegulaereDatei(const QString& pfad);

@@ -42,9 +42,17 @@ void ladenFallsVorhanden(Vormerkart art)
 bool einfuegenEinzeln(const QString& quelle, const QString& zielordner, bool verschieben)
 {
     const QString ziel = zielordner + nameVon(quelle);
-    if (ordnerVon(quelle) == ordnerVon(ziel)) {
+    // A folder reached through a symbolic link is the same folder under another name; copied
+    // onto itself and then deleted, the file would be gone.
+    if (ordnerVon(quelle) == ordnerVon(ziel) || selbeDatei(ordnerVon(quelle), ordnerVon(ziel))) {
         Fehler(QStringLiteral("Sie können die Dateien nicht in den selben Order kopieren."));
         return false;
+    }
+    // The same file under two names (a hard link, a linked file) stays as it is.
+    if (selbeDatei(quelle, ziel)) {
+        Info(QStringLiteral("Datei \"") + quelle + QStringLiteral("\" ist dieselbe Datei wie \"") +
+             ziel + QStringLiteral("\" und bleibt, wo sie ist."));
+        return true;
     }
     if (!verschieben) {
         Datei_kopieren_mit_Frage(quelle, ziel);
@@ -54,8 +62,10 @@ bool einfuegenEinzeln(const QString& quelle, const QString& zielordner, bool ver
     // through the copy with its overwrite decision, and the source goes only after a whole copy.
     if (umbenennenOhneErsetzen(quelle, ziel))
         return true;
-    if (Datei_kopieren_mit_Frage(quelle, ziel))
-        QFile::remove(quelle);
+    if (Datei_kopieren_mit_Frage(quelle, ziel) && !QFile::remove(quelle))
+        Fehler(QStringLiteral("Datei \"") + quelle +
+               QStringLiteral("\" wurde nur kopiert, nicht verschoben: sie konnte an ihrem alten "
+                              "Ort nicht gelöscht werden."));
     return true;
 }
 

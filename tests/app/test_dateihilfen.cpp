@@ -147,11 +147,15 @@ TEST_F(Dateihilfentest, VerschiebenLegtOrdnerAnUndMeldetFehler)
     EXPECT_EQ(Testordner::lesen(ziel), "inhalt");
     EXPECT_EQ(QFileInfo(ziel).lastModified(), alteZeit);
 
-    // Onto itself: nothing happens but the message.
-    EXPECT_FALSE(Datei_verschieben(ziel, ziel));
-    EXPECT_EQ(p.meldungstexte(),
-              QStringList{"Datei \"" + ziel + "\"kann nicht auf sich selbst kopiert werden"});
-    EXPECT_EQ(Testordner::lesen(ziel), "inhalt");
+    // Onto itself, also through a linked folder: nothing happens but the message.
+    ASSERT_TRUE(QFile::link(t.pfad("neu/tief"), t.pfad("verweis")));
+    for (const QString& selbst : {ziel, t.pfad("verweis/foto.jpg")}) {
+        p.meldungen.clear();
+        EXPECT_FALSE(Datei_verschieben(ziel, selbst));
+        EXPECT_EQ(p.meldungstexte(),
+                  QStringList{"Datei \"" + ziel + "\"kann nicht auf sich selbst kopiert werden"});
+        EXPECT_EQ(Testordner::lesen(ziel), "inhalt");
+    }
 
     // A missing source is reported with both names.
     p.meldungen.clear();

@@ -7,6 +7,14 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
+// Readable failures: strings print as text, not as code units.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 using kelvo::Vormerkart;
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
@@ -132,4 +140,70 @@ TEST_F(Vormerktest, VerschiebenUeberDateisystemeBehaeltQuelleBisKopieGanz)
     EXPECT_EQ(QFileInfo(fs.pfad("klein.jpg")).size(), 1000);
     EXPECT_EQ(QFileInfo(gross).size(), 200 * 1024) << "no room: the source stays";
     EXPECT_FALSE(QFileInfo::exists(fs.pfad("gross.jpg")));
+}
+
+TEST_F(Vormerktest, VerlinkterOrdnerIstDerselbeOrdner)
+{
+    // "link" leads to "echt": pasting there would copy each file onto itself and, when
+    // moving, then delete the only copy.
+    const QString a = t.datei("echt/a.jpg", "A");
+    const QString b = t.datei("echt/b.txt", "B");
+    ASSERT_TRUE(QFile::link(t.pfad("echt"), t.pfad("link")));
+    for (const bool verschieben : {false, true}) {
+        SCOPED_TRACE(verschieben);
+        p.meldungen.clear();
+        kelvo::vormerken(Vormerkart::Bilder, {a});
+        kelvo::vormerken(Vormerkart::Texte, {b});
+        p.frageAntworten = {true, verschieben, true, verschieben};
+        std::erase(p.frageAntworten, false);
+        EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, t.pfad("link/"), verschieben));
+        EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, t.pfad("link/"), verschieben));
+        EXPECT_EQ(p.meldungstexte(),
+                  QStringList(2, "Sie können die Dateien nicht in den selben Order kopieren."));
+        EXPECT_EQ(Testordner::lesen(a), "A");
+        EXPECT_EQ(Testordner::lesen(b), "B");
+    }
+}
+
+TEST_F(Vormerktest, DieselbeDateiUnterAnderemNamenBleibt)
+{
+    // A hard link in the target folder is the marked file itself.
+    const QString a = t.datei("quelle/a.txt", "A");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(a).constData(), QFile::encodeName(ziel + "a.txt").constData()), 0);
+    kelvo::vormerken(Vormerkart::Texte, {a});
+    p.frageAntworten = {true, true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+    EXPECT_EQ(p.meldungstexte(), QStringList{"Datei \"" + a + "\" ist dieselbe Datei wie \"" +
+                                             ziel + "a.txt\" und bleibt, wo sie ist."});
+    EXPECT_EQ(Testordner::lesen(a), "A");
+    EXPECT_EQ(Testordner::lesen(ziel + "a.txt"), "A");
+}
+
+TEST_F(Vormerktest, NichtLoeschbareQuelleWirdNurKopiertUndGemeldet)
+{
+    // A write-protected card: a read-only file system for root, a read-only folder otherwise.
+    kelvo::test::KleinesDateisystem fs(64);
+    const QString quellordner = fs.isValid() ? fs.pfad() : t.ordner("geschuetzt") + "/";
+    const QString a = quellordner + "a.jpg";
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A");
+    }
+    if (fs.isValid())
+        ASSERT_TRUE(fs.nurLesen()) << fs.grund().toStdString();
+    else
+        ASSERT_TRUE(QFile::setPermissions(quellordner, QFile::ReadOwner | QFile::ExeOwner));
+    kelvo::vormerken(Vormerkart::Bilder, {a});
+    p.frageAntworten = {true, true};
+    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, true));
+    EXPECT_EQ(Testordner::lesen(a), "A");
+    EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), "A");
+    EXPECT_EQ(p.meldungstexte(),
+              QStringList{"Datei \"" + a +
+                          "\" wurde nur kopiert, nicht verschoben: sie konnte an "
+                          "ihrem alten Ort nicht gelöscht werden."});
+    if (!fs.isValid())
+        QFile::setPermissions(quellordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

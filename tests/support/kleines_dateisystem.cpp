@@ -30,6 +30,15 @@ KleinesDateisystem::~KleinesDateisystem()
         ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
 }
 
+bool KleinesDateisystem::nurLesen()
+{
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+        return true;
+    m_grund = QStringLiteral("remount failed: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
 QString KleinesDateisystem::pfad(const QString& rel) const
 {
     return m_dir.path() + QLatin1Char('/') + rel;

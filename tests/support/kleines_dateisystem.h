@@ -16,6 +16,8 @@ public:
     bool isValid() const { return m_eingehaengt; }
     QString grund() const { return m_grund; }
     QString pfad(const QString& rel = QString()) const;
+    // Mounts it again read-only, as a write-protected card is.
+    bool nurLesen();
 
 private:
     QTemporaryDir m_dir;
