@@ -1,6 +1,7 @@
 #include "app/einstellungen.h"
 
 #include "app/dateisystem.h"
+#include "app/dialoge.h"
 #include "app/programm.h"
 
 #include <QFile>
@@ -17,6 +18,19 @@ QString Einstellung_lesen(const QString& schluessel)
 
 void Einstellung_schreiben(const QString& schluessel, const QString& wert)
 {
+    if (kelvo::hatZeilenumbruch(schluessel) || kelvo::hatZeilenumbruch(wert)) {
+        // Shown once: a folder or picture of such a name is stored again at every visit.
+        static QString zuletztAbgelehnt;
+        const QString abgelehnt = schluessel + QLatin1Char('=') + wert;
+        if (abgelehnt != zuletztAbgelehnt) {
+            zuletztAbgelehnt = abgelehnt;
+            Fehler(QLatin1Char('"') +
+                   kelvo::einzeilig(kelvo::hatZeilenumbruch(wert) ? wert : schluessel) +
+                   QStringLiteral("\" enthält einen Zeilenumbruch und kann nicht in den "
+                                  "Einstellungen gespeichert werden."));
+        }
+        return;
+    }
     const QString kopf = schluessel + QLatin1Char('=');
     for (qsizetype i = 0; i < Einstellungen.size(); ++i) {
         if (!Einstellungen[i].startsWith(kopf))
@@ -41,6 +55,20 @@ QString Ini_Dateiname(const QString& name)
 
 namespace kelvo
 {
+
+bool hatZeilenumbruch(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+QString einzeilig(const QString& text)
+{
+    QString zeile = text;
+    zeile.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
+    zeile.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
+    zeile.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    return zeile;
+}
 
 QStringList zeilenAusBytes(const QByteArray& bytes)
 {
@@ -73,14 +101,19 @@ bool textdateiLesen(const QString& pfad, QStringList& zeilen)
     return f.error() == QFile::NoError;
 }
 
-bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen)
+bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString* fehler)
 {
     QByteArray bytes;
     for (const QString& z : zeilen) {
+        if (hatZeilenumbruch(z)) {
+            if (fehler)
+                *fehler = QStringLiteral("Zeilenumbruch in \"") + einzeilig(z) + QLatin1Char('"');
+            return false;
+        }
         bytes += z.toUtf8();
         bytes += "\r\n";
     }
-    return atomarSchreiben(pfad, bytes);
+    return atomarSchreiben(pfad, bytes, fehler);
 }
 
 namespace

@@ -9,7 +9,9 @@ inline QStringList Einstellungen;
 
 // Value of the first line beginning with key + "="; empty if there is none.
 QString Einstellung_lesen(const QString& schluessel);
-// Replaces or appends key=value; an empty value deletes the key's line.
+// Replaces or appends key=value; an empty value deletes the key's line. A key or value with a
+// line break (a file named so) would become lines of their own in the file, so it is refused:
+// the old line stays and the user is told, once for each such value.
 void Einstellung_schreiben(const QString& schluessel, const QString& wert);
 
 // Program folder + program name + ("_" + name) + ".ini".
@@ -18,12 +20,19 @@ QString Ini_Dateiname(const QString& name = QString());
 namespace kelvo
 {
 
+// Whether text holds a CR or LF: it cannot be one line of a file kept a line an entry.
+bool hatZeilenumbruch(const QString& text);
+// text for a one-line display: each line break (CR, LF or CR LF) shown as "⏎".
+QString einzeilig(const QString& text);
+
 // Splits file bytes into lines at CR, LF or CR LF.
 QStringList zeilenAusBytes(const QByteArray& bytes);
 // Reads a text file into lines; false if it cannot be read (lines stay as far as read).
 bool textdateiLesen(const QString& pfad, QStringList& zeilen);
 // Writes lines as UTF-8, each followed by CR LF, through a temporary file renamed into place.
-bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen);
+// A line holding a line break would read back as several: the file is then left as it was
+// and false returned.
+bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString* fehler = nullptr);
 
 // Lines trimmed of blanks and control characters, empty ones dropped, sorted without regard
 // to case, and a line equal to an earlier one ignoring case dropped.

@@ -84,8 +84,21 @@ QString vormerkdatei(Vormerkart art)
 
 void vormerken(Vormerkart art, const QStringList& pfade)
 {
-    vormerkliste(art) = pfade;
-    textdateiSchreiben(vormerkdatei(art), pfade);
+    // The file keeps a path a line; a name with a line break would read back as other paths.
+    QStringList gemerkt, abgelehnt;
+    gemerkt.reserve(pfade.size());
+    for (const QString& pfad : pfade)
+        (hatZeilenumbruch(pfad) ? abgelehnt : gemerkt).append(pfad);
+    vormerkliste(art) = gemerkt;
+    textdateiSchreiben(vormerkdatei(art), gemerkt);
+    if (abgelehnt.isEmpty())
+        return;
+    QString namen;
+    for (const QString& pfad : std::as_const(abgelehnt))
+        namen += QStringLiteral("\r") + einzeilig(pfad);
+    Fehler(QStringLiteral("Dateien mit einem Zeilenumbruch im Namen können nicht vorgemerkt "
+                          "werden:") +
+           namen);
 }
 
 bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,

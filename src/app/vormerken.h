@@ -17,7 +17,8 @@ QStringList& vormerkliste(Vormerkart art);
 // Ini_Dateiname("pfade_vorgemerktebilder") or ("pfade_vorgemerktetexte").
 QString vormerkdatei(Vormerkart art);
 
-// Replaces the marks of that kind by pfade and writes their file.
+// Replaces the marks of that kind by pfade and writes their file. Paths with a line break
+// cannot be kept in the file: they are left out and named in a message.
 void vormerken(Vormerkart art, const QStringList& pfade);
 
 // Pastes the marks of that kind into zielordner (with trailing separator), as copies or by

@@ -1,26 +1,37 @@
 #include "files/loeschen.h"
 
 #include "app/dialoge.h"
+#include "app/einstellungen.h"
 #include "files/papierkorb.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace kelvo
 {
 
-QStringList loeschzeilen(const QString& text)
+namespace
 {
-    static const QRegularExpression zeilenende(QStringLiteral("\r\n|\r|\n"));
-    QStringList pfade = text.split(zeilenende);
-    pfade.removeAll(QString());
-    return pfade;
+
+// An empty entry names no file and is passed over without a word.
+bool vollstaendigerPfad(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return false;
+    if (pfad.startsWith(QLatin1Char('/')))
+        return true;
+    Fehler(QLatin1Char('"') + einzeilig(pfad) +
+           QStringLiteral("\" ist kein vollständiger Pfad und wird nicht gelöscht."));
+    return false;
 }
+
+} // namespace
 
 bool dateienInDenPapierkorb(const QStringList& pfade)
 {
     const QString korb = Papierkorb_Ordner();
     for (const QString& pfad : pfade) {
+        if (!vollstaendigerPfad(pfad))
+            continue;
         // Moving a bin file into the bin would only rename it and stamp it again.
         if (pfad.contains(korb)) {
             Fehler(QStringLiteral("Dateien des Papierkorbes können nicht in den Papierkorb "
@@ -39,6 +50,8 @@ bool dateienEndgueltigLoeschen(const QStringList& pfade)
                QStringLiteral("Empfehlung: In den Papierkorb verschieben.")))
         return false;
     for (const QString& pfad : pfade) {
+        if (!vollstaendigerPfad(pfad))
+            continue;
         if (QFile::remove(pfad))
             continue;
         if (Frage(QStringLiteral("Die Datei konnte nicht gelöscht werden. Abbruch?"), pfad))

@@ -9,14 +9,13 @@
 namespace kelvo
 {
 
-// The lines of the delete window's list as file paths: line ends CR, LF or CR LF; empty lines
-// name no file and are left out.
-QStringList loeschzeilen(const QString& text);
+// Both ways below refuse a path that is not absolute with a message and go on with the next:
+// relative to the working folder it would name some other file.
 
 // Moves the files into the bin under their encoded names with the hour of deletion. A path
 // inside the bin stops the run at once with a message (files moved before it stay in the bin)
 // and gives false: the window stays open. A failed move is reported and the run goes on.
-// True when every line was handled, so the window closes.
+// True when every path was handled, so the window closes.
 bool dateienInDenPapierkorb(const QStringList& pfade);
 
 // Deletes the files for good after asking once. Returns whether the window closes: false when

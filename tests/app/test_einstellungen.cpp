@@ -71,3 +71,27 @@ TEST_F(Einstellungstest, EditorSchreibtUnsortiertUndSofort)
     EXPECT_EQ(Einstellungen, (QStringList{"zeta=1", "Alpha=2"}));
     EXPECT_EQ(kelvo::test::Testordner::lesen(Ini_Dateiname()), QByteArray("zeta=1\r\nAlpha=2\r\n"));
 }
+
+TEST_F(Einstellungstest, ZeilenumbruchKannKeineEinstellungEinschleusen)
+{
+    // A picture named "x.jpg⏎Schriftgroesse=48" must not become a setting of its own.
+    Einstellungen = {"Zuletzt gezeigtes Bild (vollstaendiger Pfad)=/alt.jpg"};
+    for (const QString wert : {"/b/x.jpg\nSchriftgroesse=48", "/b/x.jpg\rSchriftgroesse=48"}) {
+        Einstellung_schreiben("Zuletzt gezeigtes Bild (vollstaendiger Pfad)", wert);
+        Einstellung_schreiben("Zuletzt gezeigtes Bild (vollstaendiger Pfad)", wert);
+    }
+    Einstellung_schreiben("a\nb", "1");
+    EXPECT_EQ(Einstellungen, QStringList{"Zuletzt gezeigtes Bild (vollstaendiger Pfad)=/alt.jpg"});
+    // Told once for each value, not at every visit of the picture.
+    const QString hinten =
+        "\" enthält einen Zeilenumbruch und kann nicht in den Einstellungen gespeichert werden.";
+    EXPECT_EQ(p.meldungstexte(),
+              (QStringList{"\"/b/x.jpg⏎Schriftgroesse=48" + hinten,
+                           "\"/b/x.jpg⏎Schriftgroesse=48" + hinten, "\"a⏎b" + hinten}));
+
+    // Nor can a line that reached the list some other way split in the file.
+    ASSERT_TRUE(kelvo::einstellungenSpeichern({"a=1"}));
+    EXPECT_FALSE(kelvo::einstellungenSpeichern({"a=2", "b=x\nSchriftgroesse=48"}));
+    kelvo::einstellungenLaden();
+    EXPECT_EQ(Einstellungen, QStringList{"a=1"});
+}

@@ -207,3 +207,20 @@ TEST_F(Vormerktest, NichtLoeschbareQuelleWirdNurKopiertUndGemeldet)
     if (!fs.isValid())
         QFile::setPermissions(quellordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+TEST_F(Vormerktest, NamenMitZeilenumbruchWerdenNichtVorgemerkt)
+{
+    // Read back a line a path, "b.txt⏎/etc/passwd" would mark a file the user never chose.
+    const QString a = t.datei("quelle/a.txt", "A");
+    const QString lf = t.datei("quelle/b.txt\n/etc/passwd", "B");
+    const QString cr = t.datei("quelle/c\r.txt", "C");
+    const QString c = t.datei("quelle/c.txt", "C");
+    kelvo::vormerken(Vormerkart::Texte, {a, lf, cr, c});
+    EXPECT_EQ(vorgemerkte_Texte, (QStringList{a, c}));
+    EXPECT_EQ(Testordner::lesen(t.pfad("programm/kelvo_pfade_vorgemerktetexte.ini")),
+              (a + "\r\n" + c + "\r\n").toUtf8());
+    EXPECT_EQ(p.meldungstexte(),
+              QStringList{"Dateien mit einem Zeilenumbruch im Namen können nicht vorgemerkt "
+                          "werden:\r" +
+                          quelle + "b.txt⏎/etc/passwd\r" + quelle + "c⏎.txt"});
+}

@@ -179,10 +179,26 @@ TEST_F(Loeschtest, EndgueltigLoeschen)
     }
 }
 
-TEST_F(Loeschtest, Zeilen)
+TEST_F(Loeschtest, NurVollstaendigePfadeWerdenGeloescht)
 {
-    EXPECT_EQ(kelvo::loeschzeilen(""), QStringList());
-    EXPECT_EQ(kelvo::loeschzeilen("/a/b.txt\r\n/c d.jpg\r\n"),
-              (QStringList{"/a/b.txt", "/c d.jpg"}));
-    EXPECT_EQ(kelvo::loeschzeilen("/a\n\n/b\r/c"), (QStringList{"/a", "/b", "/c"}));
+    // Relative to the working folder a path would name some other file.
+    const QString arbeitsordner = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.ordner("arbeit")));
+    const QString relativ = t.datei("arbeit/b.txt", "bleibt");
+    const QString meldung = "\"b.txt\" ist kein vollständiger Pfad und wird nicht gelöscht.";
+    for (const bool inDenKorb : {true, false}) {
+        SCOPED_TRACE(inDenKorb);
+        p.meldungen.clear();
+        p.frageAntworten = {true};
+        const QString a = t.datei("a.txt", "a");
+        const QStringList liste = {"b.txt", QString(), a};
+        EXPECT_TRUE(inDenKorb ? kelvo::dateienInDenPapierkorb(liste)
+                              : kelvo::dateienEndgueltigLoeschen(liste));
+        EXPECT_EQ(p.meldungstexte(), QStringList{meldung});
+        EXPECT_EQ(t.lesen(relativ), "bleibt");
+        EXPECT_FALSE(QFileInfo::exists(a));
+    }
+    EXPECT_EQ(korbinhalt(),
+              QStringList{korb("a" + stempel + ".txt").mid(Papierkorb_Ordner().size())});
+    QDir::setCurrent(arbeitsordner);
 }

@@ -1,5 +1,6 @@
 #include "files/forms/tform9loeschen.h"
 
+#include "app/einstellungen.h"
 #include "app/forms/formulare.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/loeschen.h"
@@ -64,12 +65,18 @@ TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
 
 void TForm9loeschen::Liste_setzen(const QStringList& pfade)
 {
-    Memo1->setPlainText(pfade.join(QLatin1Char('\n')));
+    m_pfade = pfade;
+    // A line break inside a name is shown as "⏎", so each line stays one file.
+    QStringList zeilen;
+    zeilen.reserve(pfade.size());
+    for (const QString& pfad : pfade)
+        zeilen.append(kelvo::einzeilig(pfad));
+    Memo1->setPlainText(zeilen.join(QLatin1Char('\n')));
 }
 
 QStringList TForm9loeschen::Liste() const
 {
-    return kelvo::loeschzeilen(Memo1->toPlainText());
+    return m_pfade;
 }
 
 void TForm9loeschen::B_AbbruchClick()

@@ -21,11 +21,13 @@ public:
     QPushButton* B_in_Papierkorb = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* B_oeffnen = nullptr;
-    // The hand-over list: one full path a line, read-only for the user.
+    // Shows the hand-over list, one full path a line, read-only for the user.
     QPlainTextEdit* Memo1 = nullptr;
 
     // Replaces the list by the paths, in their order.
     void Liste_setzen(const QStringList& pfade);
+    // The paths as handed over: a line break inside a file name is part of that name, so the
+    // list is never read back from the memo's lines.
     QStringList Liste() const;
 
 public slots:
@@ -40,6 +42,7 @@ protected:
 
 private:
     void FormClose();
+    QStringList m_pfade;
 };
 
 // What a deleting command does: fill the list with the full paths, set the caption when one

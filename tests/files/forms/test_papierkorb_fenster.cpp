@@ -197,6 +197,34 @@ TEST_F(Papierkorbfenster, EndgueltigUndAbbrechen)
     EXPECT_FALSE(QFileInfo::exists(Papierkorb_Ordner()));
 }
 
+TEST_F(Papierkorbfenster, ZeilenumbruchImNamenLoeschtNurDieseDatei)
+{
+    // "a.txt⏎b.txt" next to a.txt in its folder and b.txt in the working folder: split at
+    // the line break, the list would name the two innocent files.
+    const QString arbeitsordner = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.ordner("arbeit")));
+    const QString innen = t.datei("ordner/a.txt", "unschuldig");
+    const QString aussen = t.datei("arbeit/b.txt", "unschuldig");
+    for (QPushButton* TForm9loeschen::*knopf :
+         {&TForm9loeschen::B_in_Papierkorb, &TForm9loeschen::L_endgueltig}) {
+        const QString krumm = t.datei("ordner/a.txt\nb.txt", "weg damit");
+        p.frageAntworten = {true};
+        QString angezeigt;
+        imModalenFenster([&] {
+            angezeigt = Form9loeschen->Memo1->toPlainText();
+            (Form9loeschen->*knopf)->click();
+        });
+        Dateien_loeschen({krumm});
+        EXPECT_EQ(angezeigt, t.pfad("ordner/a.txt⏎b.txt"));
+        EXPECT_FALSE(QFileInfo::exists(krumm));
+        EXPECT_EQ(t.lesen(innen), "unschuldig");
+        EXPECT_EQ(t.lesen(aussen), "unschuldig");
+        EXPECT_TRUE(p.meldungen.isEmpty());
+    }
+    EXPECT_EQ(korbinhalt(), QStringList{kodiert(t.pfad("ordner/a.txt\nb_2016_05_20_10uhr.txt"))});
+    QDir::setCurrent(arbeitsordner);
+}
+
 TEST_F(Papierkorbfenster, PapierkorbOeffnenAusDemLoeschfenster)
 {
     imKorb("_bs_x_bs_a_2016_05_20_10uhr.jpg");
