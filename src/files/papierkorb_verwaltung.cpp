@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kelvo
 {
@@ -37,6 +38,16 @@ Papierkorbinhalt papierkorbAuflisten()
 
 QString wiederherstellungsziel(const QString& gezeigt, const QString& ordner)
 {
+    // A name is only text: "_bs_.._bs_" in it would lead out of the folder it names.
+    const QStringList teile = gezeigt.split(QLatin1Char('/'));
+    const auto punkte = [](const QString& teil) {
+        return teil == QLatin1String(".") || teil == QLatin1String("..");
+    };
+    if (std::any_of(teile.begin(), teile.end(), punkte)) {
+        if (teile.last().isEmpty() || punkte(teile.last()))
+            return QString();
+        return mitTrenner(ordner) + teile.last();
+    }
     if (QDir::isAbsolutePath(gezeigt))
         return gezeigt;
     return mitTrenner(ordner) + gezeigt;
@@ -57,9 +68,9 @@ void papierkorbEintraegeWiederherstellen(const QList<Papierkorbeintrag>& eintrae
     for (const Papierkorbeintrag& e : eintraege) {
         Signalton();
         const QString ziel = wiederherstellungsziel(e.gezeigt, ordner);
-        if (e.bild || ziel != e.gezeigt)
+        if (!ziel.isEmpty() && (e.bild || ziel != e.gezeigt))
             Info(ziel);
-        if (!umbenennenOhneErsetzen(e.datei, ziel))
+        if (ziel.isEmpty() || !umbenennenOhneErsetzen(e.datei, ziel))
             Fehler(QLatin1Char('"') + e.gezeigt + QStringLiteral("\" nicht wiederhergestellt"));
     }
 }

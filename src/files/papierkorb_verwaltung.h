@@ -28,7 +28,9 @@ struct Papierkorbinhalt {
 Papierkorbinhalt papierkorbAuflisten();
 
 // Where a shown name is restored to: a full path is restored to itself; a bare name from
-// the picture windows, which no longer holds its folder, goes into ordner.
+// the picture windows, which no longer holds its folder, goes into ordner. A name with "."
+// or ".." among its parts could lead anywhere: its file name alone goes into ordner (empty
+// when even that is "." or "..", which is not restored).
 QString wiederherstellungsziel(const QString& gezeigt, const QString& ordner);
 
 // Deletes the entries from the bin, one tone each; a failure is reported and the next entry

@@ -122,6 +122,33 @@ TEST_F(Verwaltungstest, Wiederherstellungsziel)
               "/hier/2016_05_20Bilder_a.jpg");
     EXPECT_EQ(kelvo::wiederherstellungsziel("2016_05_20Bilder_a.jpg", "/hier"),
               "/hier/2016_05_20Bilder_a.jpg");
+    // "." and ".." parts never lead the file elsewhere: its name alone goes into the folder.
+    const std::pair<const char*, const char*> punkte[] = {
+        {"evil/../../victimdir/planted.sh", "/hier/planted.sh"},
+        {"/home/a/../../etc/cron.d/x", "/hier/x"},
+        {"/home/./a.txt", "/hier/a.txt"},
+        {"../a.txt", "/hier/a.txt"},
+        {"/home/a/..", ""},
+        {"/home/a/.", ""},
+        {"/home/../", ""},
+        {"/home/a..b/c.d", "/home/a..b/c.d"},
+    };
+    for (const auto& [name, ziel] : punkte)
+        EXPECT_EQ(kelvo::wiederherstellungsziel(name, "/hier/"), ziel) << name;
+}
+
+TEST_F(Verwaltungstest, PunktePfadeGehenInDenAktuellenOrdner)
+{
+    // With an "evil" folder in the current folder, the name's ".." lead to "victimdir".
+    const QString aktuell = t.ordner("a/b/aktuell") + "/";
+    t.ordner("a/b/aktuell/evil");
+    t.ordner("a/b/victimdir");
+    const QString name = "evil_bs_.._bs_.._bs_victimdir_bs_planted.sh";
+    imKorb(name, "#!/bin/sh");
+    kelvo::papierkorbEintraegeWiederherstellen({eintrag(name)}, aktuell);
+    EXPECT_EQ(t.lesen(aktuell + "planted.sh"), "#!/bin/sh");
+    EXPECT_FALSE(QFileInfo::exists(t.pfad("a/b/victimdir/planted.sh")));
+    EXPECT_EQ(p.meldungstexte(), QStringList{aktuell + "planted.sh"}) << "the target is shown";
 }
 
 TEST_F(Verwaltungstest, Wiederherstellen)
