@@ -105,8 +105,18 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
     };
     ::fstat(ein, &st);
     const QFileInfo zielInfo(ziel);
-    QByteArray tmp = QFile::encodeName(zielInfo.absolutePath() + QStringLiteral("/.") +
-                                       zielInfo.fileName() + QStringLiteral(".kelvo-XXXXXX"));
+    const QByteArray tmpOrdner = QFile::encodeName(zielInfo.absolutePath() + QLatin1Char('/'));
+    QByteArray tmpName = QFile::encodeName(zielInfo.fileName());
+    // A name near the limit of 255 bytes leaves no room for the temporary file's additions.
+    constexpr qsizetype zusatz = sizeof(".") - 1 + sizeof(".kelvo-XXXXXX") - 1;
+    if (tmpName.size() + zusatz > 255) {
+        tmpName.truncate(255 - zusatz);
+        while (!tmpName.isEmpty() && (uchar(tmpName.back()) & 0xC0) == 0x80)
+            tmpName.chop(1); // no cut inside a UTF-8 sequence
+        if (!tmpName.isEmpty() && uchar(tmpName.back()) >= 0xC0)
+            tmpName.chop(1);
+    }
+    QByteArray tmp = tmpOrdner + '.' + tmpName + ".kelvo-XXXXXX";
     const int aus = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (aus < 0) {
         setzeFehler(fehler, errnoText());

@@ -63,22 +63,28 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
     return true;
 }
 
-// The old version into the bin, unless the bin already holds this hour's version.
+// The old version into the bin, unless the bin already holds this hour's version. A deep
+// folder's name is stored shortened, its whole name beside it.
 bool alteFassungAblegen(const QString& pfad, const QByteArray& alt, QString* fehler)
 {
-    const QString ablage = Papierkorb_Name(pfad, true);
+    const QString lang = Papierkorb_Name(pfad, true);
+    const QString ablage = papierkorbAblage(lang);
     const QByteArray ablageName = QFile::encodeName(ablage);
     struct stat st {
     };
     if (::lstat(ablageName.constData(), &st) == 0)
         return true;
     QDir().mkpath(QFileInfo(ablage).absolutePath());
-    if (::link(alt.constData(), ablageName.constData()) == 0 || errno == EEXIST)
-        return true;
-    // Another file system (or one without hard links): a complete copy with its time.
-    QString grund;
-    if (dateiKopieren(QFile::decodeName(alt), ablage, &grund))
-        return true;
+    QString grund = QStringLiteral("Der Pfad konnte im Papierkorb nicht vermerkt werden.");
+    if (papierkorbHerkunftMerken(lang, ablage)) {
+        if (::link(alt.constData(), ablageName.constData()) == 0 || errno == EEXIST)
+            return true;
+        // Another file system (or one without hard links): a complete copy with its time.
+        if (dateiKopieren(QFile::decodeName(alt), ablage, &grund))
+            return true;
+    }
+    if (ablage != lang)
+        papierkorbHerkunftVergessen(ablage);
     return scheitern(fehler, QStringLiteral("Die bisherige Fassung konnte nicht in den "
                                             "Papierkorb gelegt werden: ") +
                                  grund);

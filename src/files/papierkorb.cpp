@@ -6,7 +6,9 @@
 #include "app/programm.h"
 #include "platform/plattform.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
@@ -27,6 +29,87 @@ QString papierkorbBildnameUnter(const QString& pfad, const QString& wurzel, cons
         rest = rest.mid(1);
     rest.replace(QLatin1Char('/'), QLatin1Char('_'));
     return Papierkorb_Ordner() + datum + rest;
+}
+
+namespace
+{
+
+// A file name may have 255 bytes; shortened names stay well below so that a temporary file
+// beside them and a few "_0_" still fit.
+constexpr qsizetype namensgrenze = 255;
+constexpr qsizetype kurzgrenze = 200;
+
+qsizetype namensbytes(const QString& name)
+{
+    return QFile::encodeName(name).size();
+}
+
+QString nameVon(const QString& pfad)
+{
+    return pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ordnerVon(const QString& pfad)
+{
+    return pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString papierkorbAblage(const QString& lang)
+{
+    const QString name = nameVon(lang);
+    if (namensbytes(name) <= namensgrenze)
+        return lang;
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    // The end holds what tells the files apart: file name, stamp and extension.
+    QString ende = name;
+    while (!ende.isEmpty() && namensbytes(hash + QLatin1Char('_') + ende) > kurzgrenze) {
+        ende.remove(0, 1);
+        if (!ende.isEmpty() && ende.front().isLowSurrogate())
+            ende.remove(0, 1);
+    }
+    return ordnerVon(lang) + hash + QLatin1Char('_') + ende;
+}
+
+QString papierkorbSeitenordner()
+{
+    return Papierkorb_Ordner() + QStringLiteral(".pfade/");
+}
+
+QString papierkorbSeitendatei(const QString& ablage)
+{
+    return ordnerVon(ablage) + QStringLiteral(".pfade/") + nameVon(ablage);
+}
+
+bool papierkorbHerkunftMerken(const QString& lang, const QString& ablage)
+{
+    if (lang == ablage)
+        return true;
+    const QString seitendatei = papierkorbSeitendatei(ablage);
+    QDir().mkpath(ordnerVon(seitendatei));
+    return atomarSchreiben(seitendatei, nameVon(lang).toUtf8() + "\r\n");
+}
+
+void papierkorbHerkunftVergessen(const QString& ablage)
+{
+    QFile::remove(papierkorbSeitendatei(ablage));
+}
+
+QString papierkorbGespeicherterName(const QString& ablage)
+{
+    const QString seitendatei = papierkorbSeitendatei(ablage);
+    if (istRegulaereDatei(seitendatei)) {
+        QFile f(seitendatei);
+        // One line; only its own line end is cut, a name may end in one as well.
+        QByteArray zeile = f.open(QIODevice::ReadOnly) ? f.read(1 << 16) : QByteArray();
+        if (zeile.endsWith("\r\n"))
+            zeile.chop(2);
+        if (!zeile.isEmpty())
+            return QString::fromUtf8(zeile);
+    }
+    return nameVon(ablage);
 }
 
 namespace
@@ -107,10 +190,17 @@ void freien_Namen_suchen(QString& ziel)
 
 bool in_Papierkorb_verschieben(const QString& quelle, QString ziel)
 {
-    freien_Namen_suchen(ziel);
-    QDir().mkpath(QFileInfo(ziel).absolutePath());
-    if (umbenennenOhneErsetzen(quelle, ziel))
+    // The free name is searched on the whole name, so a shortened one mirrors it.
+    QString ablage = papierkorbAblage(ziel);
+    while (dateiBelegt(ablage)) {
+        ziel = ohneEndung(ziel) + QStringLiteral("_0_") + dateiEndung(ziel);
+        ablage = papierkorbAblage(ziel);
+    }
+    QDir().mkpath(QFileInfo(ablage).absolutePath());
+    if (papierkorbHerkunftMerken(ziel, ablage) && umbenennenOhneErsetzen(quelle, ablage))
         return true;
+    if (ablage != ziel)
+        papierkorbHerkunftVergessen(ablage);
     Info(QStringLiteral("Datei \"") + quelle + QStringLiteral("\"konnte nicht nach \"") + ziel +
          QStringLiteral("\" umbenannt werden"));
     return false;

@@ -28,11 +28,31 @@ QString Loeschdatum();
 void freien_Namen_suchen(QString& ziel);
 
 // Moves quelle into the bin under ziel (or the next free name), creating the folder; never
-// replaces a file. A failure is shown with Info and returns false.
+// replaces a file. A name too long for the file system is stored shortened (see
+// papierkorbAblage). A failure is shown with Info and returns false.
 bool in_Papierkorb_verschieben(const QString& quelle, QString ziel);
 
 namespace kelvo
 {
 // Papierkorb_Bildname for a given volume root and date text ("yyyy_mm_dd").
 QString papierkorbBildnameUnter(const QString& pfad, const QString& wurzel, const QString& datum);
+
+// A deep folder gives an encoded name longer than a file name may be (255 bytes). Such a file
+// is stored under a shortened name: a hash of the whole name, then its end (file name, stamp,
+// extension); the whole encoded name is kept in a side file of that name in the bin's hidden
+// folder ".pfade", which the listing and the restore read.
+
+// The bin path a file whose encoded bin path is lang is stored under: lang itself while its
+// name fits, else the shortened name.
+QString papierkorbAblage(const QString& lang);
+// The hidden folder of the side files, and the side file of a bin file.
+QString papierkorbSeitenordner();
+QString papierkorbSeitendatei(const QString& ablage);
+// Writes the side file for a shortened ablage (nothing to do when ablage is lang).
+bool papierkorbHerkunftMerken(const QString& lang, const QString& ablage);
+// Removes the side file of a bin file that left the bin (or never got there).
+void papierkorbHerkunftVergessen(const QString& ablage);
+// The stored name a bin file stands for: the side file's name for a shortened one, else its
+// own name. Papierkorb_Name_zurueck of it is the shown name.
+QString papierkorbGespeicherterName(const QString& ablage);
 } // namespace kelvo

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace kelvo
@@ -23,13 +24,18 @@ Papierkorbinhalt papierkorbAuflisten()
     const QFileInfoList dateien = QDir(korb).entryInfoList(QDir::AllEntries | QDir::Hidden |
                                                                QDir::System | QDir::NoDotAndDotDot,
                                                            QDir::Name | QDir::IgnoreCase);
+    // Only shortened names have a side file; one listing instead of a look for each file.
+    const QStringList seitenliste =
+        QDir(papierkorbSeitenordner()).entryList(QDir::Files | QDir::Hidden);
+    const QSet<QString> seitendateien(seitenliste.begin(), seitenliste.end());
     for (const QFileInfo& fi : dateien) {
         const QString name = fi.fileName();
         if (!wirdGelistet(name, fi.isDir() && !fi.isSymLink()))
             continue;
         Papierkorbeintrag e;
-        e.gezeigt = Papierkorb_Name_zurueck(name);
         e.datei = korb + name;
+        e.gezeigt = Papierkorb_Name_zurueck(
+            seitendateien.contains(name) ? papierkorbGespeicherterName(e.datei) : name);
         e.bild = ist_Bilddatei(name);
         (e.bild ? inhalt.bilder : inhalt.texte).append(e);
     }
@@ -57,7 +63,9 @@ void papierkorbEintraegeLoeschen(const QList<Papierkorbeintrag>& eintraege)
 {
     for (const Papierkorbeintrag& e : eintraege) {
         Signalton();
-        if (!QFile::remove(e.datei))
+        if (QFile::remove(e.datei))
+            papierkorbHerkunftVergessen(e.datei);
+        else
             Fehler(QLatin1Char('"') + e.gezeigt + QStringLiteral("\" nicht gelöscht"));
     }
 }
@@ -70,7 +78,9 @@ void papierkorbEintraegeWiederherstellen(const QList<Papierkorbeintrag>& eintrae
         const QString ziel = wiederherstellungsziel(e.gezeigt, ordner);
         if (!ziel.isEmpty() && (e.bild || ziel != e.gezeigt))
             Info(ziel);
-        if (ziel.isEmpty() || !umbenennenOhneErsetzen(e.datei, ziel))
+        if (!ziel.isEmpty() && umbenennenOhneErsetzen(e.datei, ziel))
+            papierkorbHerkunftVergessen(e.datei);
+        else
             Fehler(QLatin1Char('"') + e.gezeigt + QStringLiteral("\" nicht wiederhergestellt"));
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/speichern.h"
 #include "files/papierkorb.h"
+#include "files/papierkorb_verwaltung.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 
@@ -178,4 +179,37 @@ TEST_F(SicherSpeichern, OhnePapierkorbKeinUeberschreiben)
     EXPECT_TRUE(fehler.contains(QStringLiteral("Papierkorb"))) << fehler.toStdString();
     EXPECT_EQ(Testordner::lesen(pfad), QByteArray("alt"));
     EXPECT_EQ(dateien(t.pfad("web")), QStringList{"seite.html"});
+}
+
+TEST_F(SicherSpeichern, TieferOrdnerSpeichertMitGekuerztemNamenImPapierkorb)
+{
+    // Encoded, each separator takes four characters: the bin name passes 255 bytes.
+    QString rel;
+    for (const char c : {'a', 'b', 'c', 'd', 'e'})
+        rel += QString(40, QLatin1Char(c)) + "/";
+    const QString pfad = t.datei(rel + "brief.txt", "alt", alteZeit);
+    ASSERT_GT(QFile::encodeName(QFileInfo(ablage(pfad)).fileName()).size(), 255);
+    QString fehler;
+    ASSERT_TRUE(kelvo::dokumentSicherSchreiben(pfad, "neu", &fehler)) << fehler.toStdString();
+    ASSERT_TRUE(kelvo::dokumentSicherSchreiben(pfad, "neuer"));
+    EXPECT_EQ(Testordner::lesen(pfad), "neuer");
+
+    // One entry an hour, as for any file, under a name that fits and still shows the file.
+    const QString korb = Papierkorb_Ordner();
+    const QStringList imKorb = dateien(korb);
+    ASSERT_EQ(imKorb.size(), 1);
+    EXPECT_LE(QFile::encodeName(imKorb[0]).size(), 255);
+    EXPECT_TRUE(imKorb[0].endsWith("_bs_brief_2016_05_20_10uhr.txt")) << imKorb[0].toStdString();
+    EXPECT_EQ(Testordner::lesen(korb + imKorb[0]), "alt");
+
+    // The manager shows the whole former path and restores the old version there.
+    const QString gezeigt = t.pfad(rel + "brief_2016_05_20_10uhr.txt");
+    const kelvo::Papierkorbinhalt inhalt = kelvo::papierkorbAuflisten();
+    ASSERT_EQ(inhalt.texte.size(), 1);
+    EXPECT_EQ(inhalt.texte[0].gezeigt, gezeigt);
+    kelvo::papierkorbEintraegeWiederherstellen(inhalt.texte, t.ordner("anders/"));
+    EXPECT_EQ(Testordner::lesen(gezeigt), "alt");
+    EXPECT_TRUE(dateien(korb).isEmpty());
+    EXPECT_TRUE(dateien(korb + ".pfade").isEmpty()) << "the side file leaves with its file";
+    EXPECT_TRUE(p.meldungen.isEmpty()) << p.meldungstexte().join(" ").toStdString();
 }

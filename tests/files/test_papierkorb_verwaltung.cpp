@@ -1,4 +1,5 @@
 #include "app/ordner.h"
+#include "files/loeschen.h"
 #include "files/papierkorb.h"
 #include "files/papierkorb_verwaltung.h"
 #include "testordner.h"
@@ -195,4 +196,40 @@ TEST_F(Verwaltungstest, Wiederherstellen)
     EXPECT_EQ(p.meldungen[2].titel, "Fehler!");
     EXPECT_EQ(kelvo::papierkorbAuflisten().texte.size(), 2);
     EXPECT_TRUE(kelvo::papierkorbAuflisten().bilder.isEmpty());
+}
+
+TEST_F(Verwaltungstest, TieferPfadMitGekuerztemNamen)
+{
+    // Deleted twice in one hour from a folder so deep that its bin name passes 255 bytes.
+    QString rel;
+    for (const char c : {'a', 'b', 'c', 'd', 'e'})
+        rel += QString(40, QLatin1Char(c)) + "/";
+    const QString pfad = t.pfad(rel + "bild.jpg");
+    for (const QByteArray inhalt : {"erste", "zweite"}) {
+        t.datei(rel + "bild.jpg", inhalt);
+        EXPECT_TRUE(kelvo::dateienInDenPapierkorb({pfad}));
+        EXPECT_FALSE(QFileInfo::exists(pfad));
+    }
+    EXPECT_TRUE(p.meldungen.isEmpty()) << p.meldungstexte().join(" ").toStdString();
+    const QString erste = t.pfad(rel + "bild_2016_05_20_10uhr.jpg");
+    const QString zweite = t.pfad(rel + "bild_2016_05_20_10uhr_0_.jpg");
+    const kelvo::Papierkorbinhalt inhalt = kelvo::papierkorbAuflisten();
+    ASSERT_EQ(inhalt.bilder.size(), 2);
+    QStringList namen = gezeigt(inhalt.bilder);
+    namen.sort();
+    EXPECT_EQ(namen, (QStringList{erste, zweite}));
+    for (const Papierkorbeintrag& e : inhalt.bilder)
+        EXPECT_LE(QFile::encodeName(QFileInfo(e.datei).fileName()).size(), 255);
+
+    // Deleting one keeps the other with its former path; restoring puts it there.
+    const Papierkorbeintrag e0 =
+        inhalt.bilder[0].gezeigt == erste ? inhalt.bilder[0] : inhalt.bilder[1];
+    const Papierkorbeintrag e1 =
+        inhalt.bilder[0].gezeigt == erste ? inhalt.bilder[1] : inhalt.bilder[0];
+    kelvo::papierkorbEintraegeLoeschen({e0});
+    EXPECT_EQ(gezeigt(kelvo::papierkorbAuflisten().bilder), QStringList{zweite});
+    kelvo::papierkorbEintraegeWiederherstellen({e1}, t.ordner("aktuell/"));
+    EXPECT_EQ(t.lesen(zweite), "zweite");
+    EXPECT_TRUE(QDir(Papierkorb_Ordner()).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(QDir(Papierkorb_Ordner() + ".pfade").isEmpty()) << "side files leave too";
 }
