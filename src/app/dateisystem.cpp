@@ -1,10 +1,15 @@
 #include "app/dateisystem.h"
 
+#include "platform/plattform.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,6 +110,7 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
     };
     ::fstat(ein, &st);
     const QFileInfo zielInfo(ziel);
+    alteTemporaerdateienEinmalEntfernen(zielInfo.absolutePath());
     const QByteArray tmpOrdner = QFile::encodeName(zielInfo.absolutePath() + QLatin1Char('/'));
     QByteArray tmpName = QFile::encodeName(zielInfo.fileName());
     // A name near the limit of 255 bytes leaves no room for the temporary file's additions.
@@ -235,6 +241,50 @@ bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* f
         return false;
     }
     return true;
+}
+
+bool istEigeneTemporaerdatei(const QString& name)
+{
+    static const QRegularExpression muster(
+        QStringLiteral("^(\\..+\\.kelvo-[A-Za-z0-9]{6}|\\.kelvo_[0-9a-f]{1,8}\\.tmp)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return muster.match(name).hasMatch();
+}
+
+int alteTemporaerdateienEntfernen(const QString& ordner, const QDateTime& jetzt)
+{
+    const qint64 grenze = jetzt.toSecsSinceEpoch() - 60;
+    const QString basis = ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
+    int entfernt = 0;
+    for (const QString& name :
+         QDir(basis).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (!istEigeneTemporaerdatei(name))
+            continue;
+        const QByteArray pfad = QFile::encodeName(basis + name);
+        struct stat st {
+        };
+        // The change time moves with every write and cannot be set back, unlike the
+        // modification time a copy gives its temporary file before the rename.
+        if (::lstat(pfad.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ctime >= grenze)
+            continue;
+        if (::unlink(pfad.constData()) == 0)
+            ++entfernt;
+    }
+    return entfernt;
+}
+
+// Once a folder and run, so a batch into a large folder lists it only once.
+void alteTemporaerdateienEinmalEntfernen(const QString& ordner)
+{
+    static QMutex sperre;
+    static QSet<QString> erledigt;
+    {
+        const QMutexLocker halten(&sperre);
+        if (erledigt.contains(ordner))
+            return;
+        erledigt.insert(ordner);
+    }
+    alteTemporaerdateienEntfernen(ordner, plattform().jetzt());
 }
 
 bool schreibbarMachen(const QString& pfad)

@@ -3,6 +3,7 @@
 // modification time, and moves that never replace an existing file.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 class QFile;
@@ -25,6 +26,15 @@ bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString*
 
 // Like umbenennenOhneErsetzen, but replaces an existing regular file ziel atomically.
 bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+
+// The names of the temporary files this program writes beside a target: ".<name>.kelvo-XXXXXX"
+// (copies) and ".kelvo_<hex>.tmp" (saved documents).
+bool istEigeneTemporaerdatei(const QString& name);
+// Removes the program's own temporary files in ordner that nothing has touched for a minute
+// before jetzt: left by a save, copy or move that was killed half-way. Returns how many.
+int alteTemporaerdateienEntfernen(const QString& ordner, const QDateTime& jetzt);
+// The same before the program writes its first temporary file of the run into ordner.
+void alteTemporaerdateienEinmalEntfernen(const QString& ordner);
 
 // Gives the owner write permission (the read-only flag of other systems).
 bool schreibbarMachen(const QString& pfad);

@@ -1,5 +1,7 @@
 #include "app/programm.h"
 
+#include "app/dateisystem.h"
+#include "files/papierkorb.h"
 #include "platform/plattform.h"
 
 #include <QFileInfo>
@@ -25,4 +27,12 @@ QString Programmname()
 QString Instanzdatei()
 {
     return Programmordner() + QStringLiteral("kelvo_gestartet.ini");
+}
+
+void Aufraeumen_beim_Start()
+{
+    const QDateTime jetzt = kelvo::plattform().jetzt();
+    kelvo::alteTemporaerdateienEntfernen(Programmordner(), jetzt);
+    kelvo::alteTemporaerdateienEntfernen(Papierkorb_Ordner(), jetzt);
+    kelvo::papierkorbSeitendateienAufraeumen(jetzt);
 }

@@ -10,6 +10,10 @@ QString Programmdatei();
 // The program file's name without its extension ("kelvo").
 QString Programmname();
 
+// At start: removes the temporary files a killed save, copy or move left in the folders the
+// program writes (the program folder and the bin) and side files of bin files that are gone.
+void Aufraeumen_beim_Start();
+
 // Instance marker in the program folder.
 QString Instanzdatei();
 inline QString Instanzschluessel = QStringLiteral("aktdir_instanz1");

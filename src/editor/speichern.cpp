@@ -108,6 +108,7 @@ bool dokumentSicherSchreiben(const QString& pfad, const QByteArray& inhalt, QStr
 
     const mode_t modus = vorhanden ? (alt.st_mode & 07777) : 0666;
     QByteArray temp;
+    alteTemporaerdateienEinmalEntfernen(QFileInfo(ziel).absolutePath());
     const int fd = temporaerAnlegen(QFileInfo(ziel).absolutePath(), modus, temp);
     if (fd < 0)
         return scheitern(fehler, QStringLiteral("Keine Datei im Ordner anlegbar: ") + errnoText());

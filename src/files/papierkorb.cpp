@@ -112,6 +112,20 @@ QString papierkorbGespeicherterName(const QString& ablage)
     return nameVon(ablage);
 }
 
+void papierkorbSeitendateienAufraeumen(const QDateTime& jetzt)
+{
+    const QString korb = Papierkorb_Ordner();
+    const QString seiten = papierkorbSeitenordner();
+    alteTemporaerdateienEntfernen(seiten, jetzt);
+    const qint64 grenze = jetzt.toSecsSinceEpoch() - 60;
+    for (const QFileInfo& fi : QDir(seiten).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (dateiBelegt(korb + fi.fileName()))
+            continue;
+        if (fi.metadataChangeTime().toSecsSinceEpoch() < grenze)
+            QFile::remove(fi.filePath());
+    }
+}
+
 namespace
 {
 

@@ -3,6 +3,7 @@
 // the bin is its whole record (former path and hour of deletion), so the naming rules here
 // must stay reversible.
 
+#include <QDateTime>
 #include <QString>
 
 // The bin folder in the program folder, with a trailing separator. Not created here.
@@ -55,4 +56,7 @@ void papierkorbHerkunftVergessen(const QString& ablage);
 // The stored name a bin file stands for: the side file's name for a shortened one, else its
 // own name. Papierkorb_Name_zurueck of it is the shown name.
 QString papierkorbGespeicherterName(const QString& ablage);
+// Removes side files whose bin file is gone, untouched for a minute before jetzt (a move into
+// the bin that was killed between the two), and temporary files left in their folder.
+void papierkorbSeitendateienAufraeumen(const QDateTime& jetzt);
 } // namespace kelvo

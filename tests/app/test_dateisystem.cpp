@@ -1,7 +1,10 @@
 #include "app/dateisystem.h"
+#include "app/programm.h"
+#include "files/papierkorb.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -132,4 +135,53 @@ TEST_F(Dateisystemtest, KopieUndVerschiebenBehaltenDieRechte)
         QFile::remove(q);
         QFile::remove(z);
     }
+}
+
+TEST_F(Dateisystemtest, ZurueckgelasseneTemporaerdateienWerdenEntfernt)
+{
+    // Left by a killed copy (".<name>.kelvo-XXXXXX") or save (".kelvo_<hex>.tmp").
+    const QStringList eigene = {".seite.html.kelvo-Ab12xZ", ".kelvo_1f3a9c.tmp",
+                                ".mit\nUmbruch.kelvo-000000"};
+    const QStringList fremde = {
+        ".seite.html.kelvo-Ab12x", "kelvo_1f3a.tmp", "seite.html.kelvo-Ab12xZ",
+        ".kelvo_xyz.tmp",          "seite.html",     ".kelvo_1f3a.tmp.bak"};
+    for (const QString& name : eigene + fremde)
+        t.datei("web/" + name, "x");
+    t.ordner("web/.ordner.kelvo-Ab12xZ");
+    const QString web = t.pfad("web/");
+    const auto inhalt = [&] {
+        QStringList namen =
+            QDir(web).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        namen.sort();
+        return namen;
+    };
+    QStringList bleiben = fremde + QStringList{".ordner.kelvo-Ab12xZ"};
+    bleiben.sort();
+
+    // Touched within the last minute: another instance may still be writing them.
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    EXPECT_EQ(kelvo::alteTemporaerdateienEntfernen(web, jetzt), 0);
+    EXPECT_EQ(inhalt().size(), bleiben.size() + eigene.size());
+    EXPECT_EQ(kelvo::alteTemporaerdateienEntfernen(web, jetzt.addSecs(120)), eigene.size());
+    EXPECT_EQ(inhalt(), bleiben);
+
+    // A copy or save into a folder first clears what an earlier run left there.
+    p.uhr = jetzt.addSecs(120);
+    const QString q = t.datei("q.txt", "q");
+    t.datei("kopien/.alt.txt.kelvo-Ab12xZ", "halb");
+    ASSERT_TRUE(kelvo::dateiKopieren(q, t.pfad("kopien/neu.txt")));
+    EXPECT_EQ(QDir(t.pfad("kopien")).entryList(QDir::Files | QDir::Hidden), QStringList{"neu.txt"});
+
+    // At start: the program folder, the bin, and side files whose bin file is gone.
+    const QString korb = Papierkorb_Ordner();
+    for (const char* rel :
+         {"programm/.kelvo.ini.kelvo-Ab12xZ", "programm/.kelvo_77.tmp",
+          "programm/papierkorb/.kelvo_78.tmp", "programm/papierkorb/.pfade/verwaist.txt",
+          "programm/papierkorb/.pfade/da.txt", "programm/papierkorb/da.txt"})
+        t.datei(rel, "x");
+    Aufraeumen_beim_Start();
+    EXPECT_FALSE(QFileInfo::exists(t.pfad("programm/.kelvo.ini.kelvo-Ab12xZ")));
+    EXPECT_FALSE(QFileInfo::exists(t.pfad("programm/.kelvo_77.tmp")));
+    EXPECT_EQ(QDir(korb).entryList(QDir::Files | QDir::Hidden), QStringList{"da.txt"});
+    EXPECT_EQ(QDir(korb + ".pfade").entryList(QDir::Files | QDir::Hidden), QStringList{"da.txt"});
 }

@@ -213,3 +213,14 @@ TEST_F(SicherSpeichern, TieferOrdnerSpeichertMitGekuerztemNamenImPapierkorb)
     EXPECT_TRUE(dateien(korb + ".pfade").isEmpty()) << "the side file leaves with its file";
     EXPECT_TRUE(p.meldungen.isEmpty()) << p.meldungstexte().join(" ").toStdString();
 }
+
+TEST_F(SicherSpeichern, ZurueckgelasseneTemporaerdateiEinesAbgebrochenenSpeicherns)
+{
+    // A save killed between writing and renaming left its temporary file; the next save into
+    // that folder clears it once it is older than a minute.
+    const QString pfad = t.datei("web2/seite.html", "alt");
+    t.datei("web2/.kelvo_5eed.tmp", "halb geschrieben");
+    p.uhr = QDateTime::currentDateTime().addSecs(120);
+    ASSERT_TRUE(kelvo::dokumentSicherSchreiben(pfad, "neu"));
+    EXPECT_EQ(dateien(t.pfad("web2")), QStringList{"seite.html"});
+}

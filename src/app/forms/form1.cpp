@@ -290,6 +290,7 @@ void TForm1::FormCreate()
     vorgemerkte_Bilder.clear();
     vorgemerkte_Texte.clear();
     kelvo::einstellungenLaden();
+    Aufraeumen_beim_Start();
     move(0, 0);
     Instanzschluessel = QFileInfo::exists(Instanzdatei()) ? QStringLiteral("aktdir_instanz2")
                                                           : QStringLiteral("aktdir_instanz1");
