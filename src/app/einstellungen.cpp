@@ -157,9 +157,22 @@ void einstellungenLaden()
     Einstellungen = zeilen;
 }
 
-bool einstellungenSpeichern(const QStringList& zeilen)
+bool einstellungenSpeichern(const QStringList& zeilen, QString* fehler)
 {
-    return textdateiSchreiben(Ini_Dateiname(), zeilen);
+    return textdateiSchreiben(Ini_Dateiname(), zeilen, fehler);
+}
+
+bool einstellungenAmEndeSpeichern(bool& fehlerGemeldet)
+{
+    QString grund;
+    if (einstellungenSpeichern(einstellungenZumSpeichern(Einstellungen), &grund) || fehlerGemeldet)
+        return true;
+    fehlerGemeldet = true;
+    Fehler(QStringLiteral("Die Einstellungen konnten nicht in \"") + Ini_Dateiname() +
+           QStringLiteral("\" gespeichert werden (") + grund +
+           QStringLiteral(").\rSchaffen Sie Platz auf dem Laufwerk und beenden Sie das Programm "
+                          "noch einmal."));
+    return false;
 }
 
 bool einstellungenDirektSchreiben(const QStringList& zeilen)

@@ -40,8 +40,13 @@ QStringList einstellungenZumSpeichern(const QStringList& zeilen);
 
 // Loads the settings file into Einstellungen; a missing or unreadable file is ignored.
 void einstellungenLaden();
-// Writes the given list to the settings file; failures stay unreported.
-bool einstellungenSpeichern(const QStringList& zeilen);
+// Writes the given list to the settings file; false (with the reason in fehler) on failure.
+bool einstellungenSpeichern(const QStringList& zeilen, QString* fehler = nullptr);
+
+// Writes the settings list (prepared by einstellungenZumSpeichern) when the program ends. A
+// failure, a full disk say, is told once and gives false: the main window stays open, so the
+// user can make room and close again. After that a failure gives true and the program ends.
+bool einstellungenAmEndeSpeichern(bool& fehlerGemeldet);
 
 // The settings editor's "So abspeichern": the edited lines replace the whole list and are
 // written as they stand (not sorted), at once.

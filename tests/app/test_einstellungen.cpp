@@ -1,6 +1,9 @@
 #include "app/einstellungen.h"
 #include "testordner.h"
 
+#include <QDir>
+#include <QFile>
+
 using kelvo::test::KelvoTest;
 
 class Einstellungstest : public KelvoTest
@@ -94,4 +97,31 @@ TEST_F(Einstellungstest, ZeilenumbruchKannKeineEinstellungEinschleusen)
     EXPECT_FALSE(kelvo::einstellungenSpeichern({"a=2", "b=x\nSchriftgroesse=48"}));
     kelvo::einstellungenLaden();
     EXPECT_EQ(Einstellungen, QStringList{"a=1"});
+}
+
+TEST_F(Einstellungstest, SchreibfehlerAmEndeWirdEinmalGemeldet)
+{
+    // A folder in the file's place fails every write, as a full disk does.
+    const QString ini = Ini_Dateiname();
+    t.datei("programm/kelvo.ini/belegt", "x");
+    Einstellungen = {"b=2", "a=1"};
+    bool gemeldet = false;
+    EXPECT_FALSE(kelvo::einstellungenAmEndeSpeichern(gemeldet)) << "the window stays open";
+    ASSERT_EQ(p.meldungen.size(), 1);
+    EXPECT_TRUE(p.meldungen[0].text.startsWith("Die Einstellungen konnten nicht in \"" + ini +
+                                               "\" gespeichert werden ("));
+    EXPECT_TRUE(p.meldungen[0].text.endsWith(").\rSchaffen Sie Platz auf dem Laufwerk und "
+                                             "beenden Sie das Programm noch einmal."));
+    EXPECT_EQ(p.meldungen[0].titel, "Fehler!");
+
+    // Room made: the next close writes them.
+    QDir(ini).removeRecursively();
+    EXPECT_TRUE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
+    EXPECT_EQ(t.lesen(ini), "a=1\r\nb=2\r\n");
+
+    // Failing again after the message: said once, the program ends.
+    QFile::remove(ini);
+    t.datei("programm/kelvo.ini/belegt", "x");
+    EXPECT_TRUE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
+    EXPECT_EQ(p.meldungen.size(), 1);
 }

@@ -405,6 +405,11 @@ void TForm1::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    Einstellung_schreiben(QStringLiteral("Breite des Eigenen Explorers"), QString::number(width()));
+    if (!m_weitereInstanz && !kelvo::einstellungenAmEndeSpeichern(m_einstellungsfehlerGemeldet)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     // The answer covers the editor's text: its window closes with the program without asking
     // the same again.
@@ -414,15 +419,12 @@ void TForm1::closeEvent(QCloseEvent* e)
     QCoreApplication::quit();
 }
 
+// The settings were written by closeEvent, which keeps the window open when that fails.
 void TForm1::FormDestroy()
 {
-    Einstellung_schreiben(QStringLiteral("Breite des Eigenen Explorers"), QString::number(width()));
     vorgemerkte_Bilder.clear();
     vorgemerkte_Texte.clear();
     Bildpuffer1 = Bildpuffer2 = Bildpuffer3 = QImage();
-    const QStringList zuSpeichern = kelvo::einstellungenZumSpeichern(Einstellungen);
-    if (!m_weitereInstanz)
-        kelvo::einstellungenSpeichern(zuSpeichern);
     Einstellungen.clear();
     const QString ordner = Programmordner();
     QStringList weg = {Instanzdatei(), ordner + QStringLiteral("i_view32.ini"),

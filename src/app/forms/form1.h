@@ -168,6 +168,8 @@ private:
 
     bool m_ersterAnstrich = true;
     bool m_weitereInstanz = false;
+    // Writing the settings at the end failed once and the user was told.
+    bool m_einstellungsfehlerGemeldet = false;
     bool m_menuefehlerAngemeldet = false;
     int m_schriftgroesse = 0;
     // While the window walks or fills the tree itself, node changes list nothing.
