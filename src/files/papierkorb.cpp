@@ -99,17 +99,13 @@ void papierkorbHerkunftVergessen(const QString& ablage)
 
 QString papierkorbGespeicherterName(const QString& ablage)
 {
-    const QString seitendatei = papierkorbSeitendatei(ablage);
-    if (istRegulaereDatei(seitendatei)) {
-        QFile f(seitendatei);
-        // One line; only its own line end is cut, a name may end in one as well.
-        QByteArray zeile = f.open(QIODevice::ReadOnly) ? f.read(1 << 16) : QByteArray();
-        if (zeile.endsWith("\r\n"))
-            zeile.chop(2);
-        if (!zeile.isEmpty())
-            return QString::fromUtf8(zeile);
-    }
-    return nameVon(ablage);
+    QByteArray zeile;
+    if (!regulaereDateiLesen(papierkorbSeitendatei(ablage), zeile))
+        return nameVon(ablage);
+    // One line; only its own line end is cut, a name may end in one as well.
+    if (zeile.endsWith("\r\n"))
+        zeile.chop(2);
+    return zeile.isEmpty() ? nameVon(ablage) : QString::fromUtf8(zeile);
 }
 
 void papierkorbSeitendateienAufraeumen(const QDateTime& jetzt)
