@@ -165,8 +165,12 @@ bool einstellungenSpeichern(const QStringList& zeilen, QString* fehler)
 bool einstellungenAmEndeSpeichern(bool& fehlerGemeldet)
 {
     QString grund;
-    if (einstellungenSpeichern(einstellungenZumSpeichern(Einstellungen), &grund) || fehlerGemeldet)
+    if (einstellungenSpeichern(einstellungenZumSpeichern(Einstellungen), &grund) ||
+        fehlerGemeldet) {
+        // The program ends now; should it be asked to end again, that is a new attempt.
+        fehlerGemeldet = false;
         return true;
+    }
     fehlerGemeldet = true;
     Fehler(QStringLiteral("Die Einstellungen konnten nicht in \"") + Ini_Dateiname() +
            QStringLiteral("\" gespeichert werden (") + grund +

@@ -114,14 +114,15 @@ TEST_F(Einstellungstest, SchreibfehlerAmEndeWirdEinmalGemeldet)
                                              "beenden Sie das Programm noch einmal."));
     EXPECT_EQ(p.meldungen[0].titel, "Fehler!");
 
-    // Room made: the next close writes them.
+    // Failing again after the message: told once, the program ends.
+    EXPECT_TRUE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
+    EXPECT_EQ(p.meldungen.size(), 1);
+
+    // A new attempt to end is told anew; with room made, the next close writes them.
+    EXPECT_FALSE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
+    EXPECT_EQ(p.meldungen.size(), 2);
     QDir(ini).removeRecursively();
     EXPECT_TRUE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
     EXPECT_EQ(t.lesen(ini), "a=1\r\nb=2\r\n");
-
-    // Failing again after the message: said once, the program ends.
-    QFile::remove(ini);
-    t.datei("programm/kelvo.ini/belegt", "x");
-    EXPECT_TRUE(kelvo::einstellungenAmEndeSpeichern(gemeldet));
-    EXPECT_EQ(p.meldungen.size(), 1);
+    EXPECT_EQ(p.meldungen.size(), 2);
 }

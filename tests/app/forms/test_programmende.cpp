@@ -74,6 +74,24 @@ TEST_F(Programmende, BeendenMitGeaendertemTextFragtEinmal)
     EXPECT_FALSE(Form2HTML->isVisible());
 }
 
+TEST_F(Programmende, EinstellungenNichtGeschriebenHaeltDasFensterEinmalOffen)
+{
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    // A folder in the settings file's place fails the write, as a full disk does.
+    t.datei("programm/kelvo.ini/belegt", "x");
+    Form1->close();
+    EXPECT_TRUE(Form1->isVisible()) << "the user can make room and close again";
+    ASSERT_EQ(p.meldungen.size(), 1);
+    EXPECT_TRUE(p.meldungen[0].text.startsWith("Die Einstellungen konnten nicht in \""));
+
+    // Told once: the next close ends the program all the same.
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QApplication::exec();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(p.meldungen.size(), 1);
+}
+
 TEST_F(Programmende, SignalBehaeltDenTextFuerDenNaechstenStart)
 {
     kelvo::signaleAbfangen();
