@@ -1,5 +1,7 @@
 #include "tools/rechner.h"
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <locale.h>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -32,18 +35,10 @@ constexpr long double exponentGrenze = 2147483647.0L;
 constexpr long double fakultaetGrenze = 1754.5L;
 constexpr long double int64Grenze = 9223372036854775808.0L; // 2^63
 
-// Splitting recurses once per operator and parenthesis level. A pasted sum of thousands of
-// terms would otherwise run the GUI thread's stack out; the node at the limit fails instead.
+// Nested parentheses and function arguments recurse once per level. A pasted text of
+// thousands of levels would otherwise run the GUI thread's stack out; the node at the limit
+// fails instead.
 constexpr int maxTiefe = 1000;
-int g_tiefe = 0;
-
-struct Tiefe {
-    Tiefe() { ++g_tiefe; }
-    ~Tiefe() { --g_tiefe; }
-    Tiefe(const Tiefe&) = delete;
-    Tiefe& operator=(const Tiefe&) = delete;
-    bool zuTief() const { return g_tiefe > maxTiefe; }
-};
 
 QString z6(long double x)
 {
@@ -97,10 +92,201 @@ kelvo::Zufallsquelle g_zufall;
     return std::uniform_int_distribution<std::uint64_t>(0, grenze - 1)(generator);
 }
 
-long double funktionswert(const QString& s)
+// The splitter of one expression. Once the whole text has its aliases replaced and its "*"
+// inserted, every node of the evaluation is a piece of that text (the "0" before a leading
+// minus aside): replacing and inserting again finds nothing in a piece. Nodes are therefore
+// ranges of the one text, and the split points come from tables built once, so that the work
+// grows with the length of the expression and not with its length times its depth.
+class Auswerter
 {
-    const auto argument = [&s](int laenge) { return Ausdruck_berechnen(s.mid(laenge)); };
-    const QString kopf2 = s.left(2);
+public:
+    explicit Auswerter(QString text);
+    long double wert() { return knotenWert(teil(0, m_text.size())); }
+
+private:
+    // The node's text is "0" + m_text[a, b) when null is set, else m_text[a, b).
+    struct Knoten {
+        qsizetype a;
+        qsizetype b;
+        bool null;
+    };
+    // A piece as its parent passes it on; the node puts "0" before a leading minus itself.
+    static Knoten teil(qsizetype a, qsizetype b) { return {a, b, false}; }
+
+    long double knotenWert(Knoten k);
+    long double kette(const Knoten& k, int stufe, qsizetype erste);
+    long double funktion(const Knoten& k);
+    QString text(const Knoten& k) const;
+    void merke(const QString& meldung);
+
+    QString m_text;
+    // Parentheses before each position, ")" counting +1 and "(" -1: a node's operator is
+    // outside parentheses exactly when the count before it equals the count at the node's end.
+    std::vector<int> m_pegel;
+    // Per binding level and end position: the operator of that level nearest before the end
+    // with the end's count, or -1.
+    std::array<std::vector<qsizetype>, 5> m_vorher;
+    // The last ")" before each end position, or -1.
+    std::vector<qsizetype> m_letzteZu;
+    int m_tiefe = 0;
+    // Only the first parenthesis message of a calculation is kept; later ones are not built.
+    bool m_klammernGemerkt;
+};
+
+int stufeVon(QChar c)
+{
+    switch (c.unicode()) {
+    case '+':
+        return 0;
+    case '-':
+        return 1;
+    case '*':
+    case 0x00B7:
+        return 2;
+    case '/':
+    case ':':
+        return 3;
+    case '^':
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+Auswerter::Auswerter(QString text)
+    : m_text(std::move(text)), m_klammernGemerkt(Fehlertext.contains(QLatin1String("Klammern")))
+{
+    const qsizetype n = m_text.size();
+    m_pegel.resize(n + 1);
+    m_letzteZu.resize(n + 1);
+    m_pegel[0] = 0;
+    m_letzteZu[0] = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = m_text[i];
+        m_pegel[i + 1] = m_pegel[i] + (c == QLatin1Char(')') ? 1 : c == QLatin1Char('(') ? -1 : 0);
+        m_letzteZu[i + 1] = c == QLatin1Char(')') ? i : m_letzteZu[i];
+    }
+    std::vector<qsizetype> letzte(2 * n + 1);
+    for (int stufe = 0; stufe < 5; ++stufe) {
+        std::fill(letzte.begin(), letzte.end(), -1);
+        std::vector<qsizetype>& vorher = m_vorher[stufe];
+        vorher.resize(n + 1);
+        for (qsizetype i = 0; i <= n; ++i) {
+            const std::size_t pegel = std::size_t(m_pegel[i] + n);
+            vorher[i] = letzte[pegel];
+            if (i < n && stufeVon(m_text[i]) == stufe)
+                letzte[pegel] = i;
+        }
+    }
+}
+
+QString Auswerter::text(const Knoten& k) const
+{
+    const QString stueck = m_text.mid(k.a, k.b - k.a);
+    return k.null ? QLatin1Char('0') + stueck : stueck;
+}
+
+void Auswerter::merke(const QString& meldung)
+{
+    const bool klammern = meldung.contains(QLatin1String("Klammern"));
+    if (klammern && m_klammernGemerkt)
+        return;
+    Fehler_merken(meldung);
+    if (klammern)
+        m_klammernGemerkt = true;
+}
+
+long double Auswerter::knotenWert(Knoten k)
+{
+    struct Ebene {
+        int& tiefe;
+        explicit Ebene(int& t) : tiefe(++t) {}
+        ~Ebene() { --tiefe; }
+        Ebene(const Ebene&) = delete;
+        Ebene& operator=(const Ebene&) = delete;
+    } const ebene(m_tiefe);
+    if (m_tiefe > maxTiefe) {
+        merke(QStringLiteral("Fehler in ") + text(k));
+        return 0;
+    }
+    if (!k.null && k.a < k.b && m_text[k.a] == QLatin1Char('-'))
+        k.null = true;
+    if (!k.null && k.a == k.b)
+        return 0;
+    try {
+        // The node's first character is never a split point; with "0" in front that is the 0.
+        const qsizetype erste = k.null ? k.a : k.a + 1;
+        const int zaehler = m_pegel[k.b] - m_pegel[k.a];
+        for (int stufe = 0; stufe < 5; ++stufe) {
+            if (m_vorher[stufe][k.b] >= erste)
+                return kette(k, stufe, erste);
+            if (zaehler != 0 && !m_klammernGemerkt)
+                merke(text(k) + QLatin1Char('|') + QString::number(zaehler) +
+                      QStringLiteral(" Klammern zu viel!"));
+        }
+        return funktion(k);
+    } catch (const Rechenfehler&) {
+        merke(QStringLiteral("Fehler in ") + text(k));
+        return 0;
+    }
+}
+
+// A node that splits at its rightmost operator of a level leaves a left part that splits at
+// the next one of the same level, and so on: the whole row is worked off here, left to right,
+// as the nested splits would, each part ending in its own node on an arithmetic fault.
+long double Auswerter::kette(const Knoten& k, int stufe, qsizetype erste)
+{
+    std::vector<qsizetype> stellen;
+    for (qsizetype p = m_vorher[stufe][k.b]; p >= erste; p = m_vorher[stufe][p])
+        stellen.push_back(p);
+    std::reverse(stellen.begin(), stellen.end());
+    long double wert = knotenWert({k.a, stellen.front(), k.null});
+    for (std::size_t j = 0; j < stellen.size(); ++j) {
+        const qsizetype ende = j + 1 < stellen.size() ? stellen[j + 1] : k.b;
+        const long double rechts = knotenWert(teil(stellen[j] + 1, ende));
+        try {
+            switch (stufe) {
+            case 0:
+                wert = pruefe(wert + rechts);
+                break;
+            case 1:
+                wert = pruefe(wert - rechts);
+                break;
+            case 2:
+                wert = pruefe(wert * rechts);
+                break;
+            case 3:
+                wert = Division(wert, rechts);
+                break;
+            default:
+                wert = Potenz(wert, rechts);
+                break;
+            }
+        } catch (const Rechenfehler&) {
+            merke(QStringLiteral("Fehler in ") + text({k.a, ende, k.null}));
+            wert = 0;
+        }
+    }
+    return wert;
+}
+
+long double Auswerter::funktion(const Knoten& k)
+{
+    const auto zahl = [this](const QString& s) -> long double {
+        long double wert = 0;
+        if (Zahl_lesen(s, wert))
+            return wert;
+        merke(QStringLiteral("Syntax in ") + s);
+        return 0;
+    };
+    // "0-…" is neither a function nor a group.
+    if (k.null)
+        return zahl(text(k));
+    const QStringView s = QStringView(m_text).sliced(k.a, k.b - k.a);
+    const auto argument = [this, &k](int laenge) {
+        return knotenWert(teil(std::min(k.a + laenge, k.b), k.b));
+    };
+    const QStringView kopf2 = s.left(2);
     if (kopf2 == QLatin1String("lg")) {
         const long double zaehler = logarithmus(argument(2));
         return pruefe(zaehler / logarithmus(10));
@@ -110,7 +296,7 @@ long double funktionswert(const QString& s)
     if (kopf2 == QLatin1String("lb"))
         return pruefe(logarithmus(argument(2)) / ln2);
 
-    const QString kopf3 = s.left(3);
+    const QStringView kopf3 = s.left(3);
     const auto ist = [&kopf3](const char* name) { return kopf3 == QLatin1String(name); };
     if (ist("sin"))
         return pruefe(std::sin(argument(3)));
@@ -121,7 +307,7 @@ long double funktionswert(const QString& s)
         try {
             return pruefe(std::atan(x));
         } catch (const Rechenfehler&) {
-            Fehler_merken(QStringLiteral("arctan(") + s.mid(3) + QLatin1Char(')'));
+            merke(QStringLiteral("arctan(") + s.mid(3).toString() + QLatin1Char(')'));
             return 0;
         }
     }
@@ -143,7 +329,7 @@ long double funktionswert(const QString& s)
         try {
             return pruefe(std::tan(x));
         } catch (const Rechenfehler&) {
-            Fehler_merken(QStringLiteral("tan(") + s.mid(3) + QLatin1Char(')'));
+            merke(QStringLiteral("tan(") + s.mid(3).toString() + QLatin1Char(')'));
             return 0;
         }
     }
@@ -187,18 +373,13 @@ long double funktionswert(const QString& s)
         return Fakultaet(argument(3));
 
     if (s.startsWith(QLatin1Char('('))) {
-        QString t = s;
-        while (t.size() > 1 && !t.endsWith(QLatin1Char(')')))
-            t.chop(1);
-        return Ausdruck_berechnen(t.mid(1, std::max<qsizetype>(0, t.size() - 2)));
+        // Everything after the last ")" is dropped; without one the group is empty.
+        const qsizetype zu = m_letzteZu[k.b];
+        return knotenWert(teil(k.a + 1, std::max(k.a + 1, zu)));
     }
     if (s == QLatin1String("Pi") || s == QLatin1String("P|"))
         return pi;
-    long double wert = 0;
-    if (Zahl_lesen(s, wert))
-        return wert;
-    Fehler_merken(QStringLiteral("Syntax in ") + s);
-    return 0;
+    return zahl(s.toString());
 }
 
 locale_t cLocale()
@@ -319,55 +500,18 @@ bool Aufspalten(const QString& s, const QString& zeichen, QString& links, QStrin
 
 long double Ausdruck_berechnen(QString s)
 {
-    const Tiefe tiefe;
-    try {
-        if (tiefe.zuTief())
-            throw Rechenfehler{};
-        static const std::pair<QString, QString> aliase[] = {
-            {QStringLiteral("cbrt("), QStringLiteral("cbw(")},
-            {QStringLiteral("sqrt("), QStringLiteral("wur(")},
-            {QStringLiteral("round("), QStringLiteral("rou(")},
-            {QStringLiteral("°"), QStringLiteral("*Pi/180")},
-            {QStringLiteral("arcsin("), QStringLiteral("asn(")},
-            {QStringLiteral("arccos("), QStringLiteral("acs(")},
-            {QStringLiteral("arctan("), QStringLiteral("atn(")},
-        };
-        for (const auto& [alt, neu] : aliase)
-            s.replace(alt, neu);
-        s = Malzeichen_einfuegen(s);
-        if (s.isEmpty())
-            return 0;
-        if (s.startsWith(QLatin1Char('-')))
-            s.prepend(QLatin1Char('0'));
-
-        // Loosest binding first; the left side is evaluated before the right one.
-        static const QString stufen[] = {QStringLiteral("+"), QStringLiteral("-"),
-                                         QStringLiteral("*\u00B7"), QStringLiteral("/:"),
-                                         QStringLiteral("^")};
-        QString links, rechts;
-        for (int stufe = 0; stufe < 5; ++stufe) {
-            if (!Aufspalten(s, stufen[stufe], links, rechts))
-                continue;
-            const long double a = Ausdruck_berechnen(std::move(links));
-            const long double b = Ausdruck_berechnen(std::move(rechts));
-            switch (stufe) {
-            case 0:
-                return pruefe(a + b);
-            case 1:
-                return pruefe(a - b);
-            case 2:
-                return pruefe(a * b);
-            case 3:
-                return Division(a, b);
-            default:
-                return Potenz(a, b);
-            }
-        }
-        return funktionswert(s);
-    } catch (const Rechenfehler&) {
-        Fehler_merken(QStringLiteral("Fehler in ") + s);
-        return 0;
-    }
+    static const std::pair<QString, QString> aliase[] = {
+        {QStringLiteral("cbrt("), QStringLiteral("cbw(")},
+        {QStringLiteral("sqrt("), QStringLiteral("wur(")},
+        {QStringLiteral("round("), QStringLiteral("rou(")},
+        {QStringLiteral("°"), QStringLiteral("*Pi/180")},
+        {QStringLiteral("arcsin("), QStringLiteral("asn(")},
+        {QStringLiteral("arccos("), QStringLiteral("acs(")},
+        {QStringLiteral("arctan("), QStringLiteral("atn(")},
+    };
+    for (const auto& [alt, neu] : aliase)
+        s.replace(alt, neu);
+    return Auswerter(Malzeichen_einfuegen(s)).wert();
 }
 
 long double Division(long double links, long double rechts)

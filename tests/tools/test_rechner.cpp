@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <set>
 
 namespace
@@ -146,9 +148,135 @@ TEST(RechnerKnoten, TiefeVerschachtelung)
         QString(n, QLatin1Char('(')) + QStringLiteral("7") + QString(n, QLatin1Char(')'));
     EXPECT_EQ(kelvo::rechnen(tief).ergebnis, QStringLiteral("7"));
     // ... and an absurdly deep one fails in its deepest node instead of overflowing the stack.
-    const QString summe = QStringLiteral("1") + QStringLiteral("+1").repeated(5000);
+    const QString absurd =
+        QString(5000, QLatin1Char('(')) + QStringLiteral("7") + QString(5000, QLatin1Char(')'));
     EXPECT_TRUE(
-        kelvo::rechnen(summe).ergebnis.startsWith(QStringLiteral("Fehler:  Fehler in 1+1")));
+        kelvo::rechnen(absurd).ergebnis.startsWith(QStringLiteral("Fehler:  Fehler in (((")));
+}
+
+// Inputs as long as the input field takes: a row of operators is worked off in one pass, so it
+// ends neither in the nesting limit nor in a re-scan of the whole text per operator.
+TEST(RechnerKnoten, LangeEingaben)
+{
+    const int feld = 32767;
+    const struct {
+        QString eingabe;
+        QString ergebnis;
+    } faelle[] = {
+        // "°°°" is "*Pi/180*Pi/180*Pi/180": the leftmost part "*Pi" is no number.
+        {QString(feld, QChar(0x00B0)), QStringLiteral("Fehler:  Syntax in *Pi")},
+        {QStringLiteral("1") + QStringLiteral("+1").repeated(feld / 2), QStringLiteral("16384")},
+        {QStringLiteral("1") + QStringLiteral("-1").repeated(feld / 2), QStringLiteral("-16382")},
+        {QStringLiteral("2") + QStringLiteral("/2*2").repeated(feld / 4), QStringLiteral("2")},
+        {QStringLiteral("1") + QStringLiteral("^1").repeated(feld / 2), QStringLiteral("1")},
+        {QString(feld, QLatin1Char('-')), QStringLiteral("0")},
+        {QStringLiteral("(1)+").repeated(feld / 4) + QStringLiteral("1"), QStringLiteral("8192")},
+        // "2(1)2(1)…" is "2*(1)2*(1)…", and a group drops what follows its ")".
+        {QStringLiteral("2(1)").repeated(feld / 4), QStringLiteral("2")},
+    };
+    for (const auto& f : faelle) {
+        const QString ergebnis = kelvo::rechnen(f.eingabe).ergebnis;
+        EXPECT_TRUE(ergebnis == f.ergebnis)
+            << f.eingabe.left(12).toStdString() << "… gives " << ergebnis.left(60).toStdString();
+    }
+}
+
+// The splitter exactly as its rules read, node by node on copies of the text (only the
+// functions used below), to hold the evaluator to it on many mixed expressions.
+struct Knotenfehler {
+};
+
+long double pruefe(long double x)
+{
+    if (!std::isfinite(x))
+        throw Knotenfehler{};
+    return x;
+}
+
+long double nachDenRegeln(QString s)
+{
+    const std::pair<const char*, const char*> aliase[] = {
+        {"cbrt(", "cbw("},   {"sqrt(", "wur("},   {"round(", "rou("}, {"°", "*Pi/180"},
+        {"arcsin(", "asn("}, {"arccos(", "acs("}, {"arctan(", "atn("}};
+    for (const auto& [alt, neu] : aliase)
+        s.replace(QString::fromUtf8(alt), QString::fromUtf8(neu));
+    s = Malzeichen_einfuegen(s);
+    if (s.isEmpty())
+        return 0;
+    if (s.startsWith(QLatin1Char('-')))
+        s.prepend(QLatin1Char('0'));
+    try {
+        const char* stufen[] = {"+", "-", "*\u00B7", "/:", "^"};
+        for (int stufe = 0; stufe < 5; ++stufe) {
+            QString links, rechts;
+            if (!Aufspalten(s, QString::fromUtf8(stufen[stufe]), links, rechts))
+                continue;
+            const long double a = nachDenRegeln(links);
+            const long double b = nachDenRegeln(rechts);
+            switch (stufe) {
+            case 0:
+                return pruefe(a + b);
+            case 1:
+                return pruefe(a - b);
+            case 2:
+                return pruefe(a * b);
+            case 3:
+                return Division(a, b);
+            default:
+                return Potenz(a, b);
+            }
+        }
+        if (s.startsWith(QLatin1String("sin")))
+            return pruefe(std::sin(nachDenRegeln(s.mid(3))));
+        if (s.startsWith(QLatin1String("fak")))
+            return Fakultaet(nachDenRegeln(s.mid(3)));
+        if (s.startsWith(QLatin1String("ln"))) {
+            const long double x = nachDenRegeln(s.mid(2));
+            if (x >= 1e-15L)
+                return pruefe(std::log(x));
+            Fehler_merken("Logarithmus von ln(" + kelvo::allgemeinesFormat(x) + ")");
+            return 0;
+        }
+        if (s.startsWith(QLatin1Char('('))) {
+            QString t = s;
+            while (t.size() > 1 && !t.endsWith(QLatin1Char(')')))
+                t.chop(1);
+            return nachDenRegeln(t.mid(1, std::max<qsizetype>(0, t.size() - 2)));
+        }
+        if (s == QLatin1String("Pi") || s == QLatin1String("P|"))
+            return 3.1415926535897932385L;
+        long double wert = 0;
+        if (Zahl_lesen(s, wert))
+            return wert;
+        Fehler_merken(QStringLiteral("Syntax in ") + s);
+        return 0;
+    } catch (...) {
+        Fehler_merken(QStringLiteral("Fehler in ") + s);
+        return 0;
+    }
+}
+
+TEST(RechnerKnoten, FolgtDenRegelnAuchBeiWirrenAusdruecken)
+{
+    const char* bausteine[] = {"1",  "2",   "0",   "9",  ",5", "+", "-", "-", "*",
+                               "/",  ":",   "^",   "·",  "(",  "(", ")", ")", "°",
+                               "Pi", "sin", "fak", "ln", "P|", "x", " "};
+    std::mt19937 zufall(11);
+    for (int i = 0; i < 20000; ++i) {
+        QString ausdruck;
+        const int laenge = 1 + int(zufall() % 24);
+        for (int j = 0; j < laenge; ++j)
+            ausdruck += QString::fromUtf8(bausteine[zufall() % std::size(bausteine)]);
+        Fehlertext.clear();
+        const long double erwartet = nachDenRegeln(ausdruck);
+        const QString erwarteteFehler = Fehlertext;
+        Fehlertext.clear();
+        const long double wert = Ausdruck_berechnen(ausdruck);
+        ASSERT_EQ(Fehlertext.toStdString(), erwarteteFehler.toStdString())
+            << ausdruck.toStdString();
+        ASSERT_TRUE(wert == erwartet || (std::isnan(wert) && std::isnan(erwartet)))
+            << ausdruck.toStdString();
+    }
 }
 
 TEST(RechnerZahlen, ZahlLesenMitBeidenTrennzeichen)
