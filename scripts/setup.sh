@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks and builds kelvo into ./build.
+# Installs what a fresh Debian 12 machine lacks and configures the build folder ./build.
+# Building is left to run.sh (the program only) and test.sh (program and tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqscintilla2-qt6-dev
+          qt6-translations-l10n libqscintilla2-qt6-l10n
           libgtest-dev googletest fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
@@ -17,5 +19,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_TESTS=ON
-cmake --build build -j "$(nproc)"
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_TESTS=ON "${launcher[@]}"
