@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
 #include <QVBoxLayout>
@@ -44,6 +46,23 @@ void weiss(QLabel* l)
     l->setPalette(pal);
 }
 
+QStringList absaetze(const QString& text)
+{
+    return QString(text)
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+        .split(QLatin1Char('\n'));
+}
+
+qreal breitesteZeile(const QFont& schrift, const QString& text)
+{
+    const QFontMetricsF masse(schrift);
+    qreal breite = 0;
+    for (const QString& zeile : absaetze(text))
+        breite = std::max(breite, masse.horizontalAdvance(zeile));
+    return breite;
+}
+
 void hintergrund(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle = QPalette::Window)
 {
     w->setAutoFillBackground(true);
@@ -62,11 +81,7 @@ int angezeigteZeilen(const QPlainTextEdit* memo, const QString& text, int breite
     const QFont schrift = memo->font();
     const qreal b = std::max(20, breite);
     int zeilen = 0;
-    const QStringList absaetze = QString(text)
-                                     .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                     .split(QLatin1Char('\n'));
-    for (const QString& absatz : absaetze) {
+    for (const QString& absatz : absaetze(text)) {
         QTextLayout layout(absatz, schrift);
         QTextOption opt;
         opt.setWrapMode(memo->wordWrapMode());
@@ -311,6 +326,9 @@ TForm9info::TForm9info(QWidget* parent) : QDialog(parent)
     M_info = new QPlainTextEdit(this);
     M_info->setObjectName(QStringLiteral("M_info"));
     M_info->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines of the text come twenty pixels apart; the field's inner margin must leave a single
+    // line that much room.
+    M_info->document()->setDocumentMargin(2);
 
     Panel1 = panel(this, "Panel1");
     Panel1->setFixedHeight(24);
@@ -337,6 +355,8 @@ TForm9info::TForm9info(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(M_info, 1);
+    // Free room below a text sized by its lines.
+    layout->addStretch(0);
     layout->addWidget(Panel1);
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -360,18 +380,31 @@ void TForm9info::zeigen(const QString& text, const QString& titel, const QString
     m_fuellen = true;
     M_info->setPlainText(text);
     m_fuellen = false;
+    M_info->setMinimumHeight(0);
+    M_info->setMaximumHeight(QWIDGETSIZE_MAX);
+    M_info->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    M_info->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout()->activate();
     if (breite > 0 && hoehe > 0) {
-        M_info->setMinimumHeight(0);
-        M_info->setMaximumHeight(QWIDGETSIZE_MAX);
         resize(breite, hoehe);
         if (zweitmonitor)
             move(zweitmonitorLinks, y());
     } else {
         const int zeilen = kelvo::angezeigteZeilen(M_info, text, M_info->viewport()->width());
         if (zeilen < 30) {
-            M_info->setMinimumHeight(0);
-            M_info->setMaximumHeight(QWIDGETSIZE_MAX);
+            // Twenty pixels a line, however few: the text's own height, not the text field's
+            // minimum size; a line wider than the field adds its scroll bar below. The 35
+            // pixels more of the window stay free below the text. The scroll bars are decided
+            // here: a window not shown yet has not laid out its field.
+            const qreal platz = M_info->width() - 2 * M_info->frameWidth() -
+                                2 * M_info->document()->documentMargin();
+            const bool breit = breitesteZeile(M_info->font(), text) > platz;
+            M_info->setHorizontalScrollBarPolicy(breit ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+            M_info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            M_info->setFixedHeight(
+                zeilen * 20 + (breit ? M_info->horizontalScrollBar()->sizeHint().height() : 0));
+            layout()->activate();
             resize(width(), zeilen * 20 + Panel1->height() + 35);
         } else {
             resize(width(), 3 * bildschirmHoehe / 4);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 using kelvo::test::KelvoTest;
@@ -111,24 +112,60 @@ TEST_F(Fenstertest, EingabeGibtTextAuchNachAbbruch)
 
 TEST_F(Fenstertest, InfoFensterRichtetHoeheNachZeilen)
 {
-    int hoehe = 0;
-    naechstesModalesFenster([&](QWidget* w) {
-        hoehe = w->height();
-        Form9info->Button1->click();
-    });
-    Form9info->zeigen("eins\ndrei\nzwei", "Information", "I", 0, 0, 1080, false, 0);
-    EXPECT_EQ(hoehe, 3 * 20 + 24 + 35);
+    // Twenty pixels a line for the text, the panel and 35 for the window: also for texts shorter
+    // than the text field would be on its own. From 30 lines on, three quarters of the screen.
+    const int leiste = Form9info->M_info->horizontalScrollBar()->sizeHint().height();
+    const QString kurz = "Kurz", meldung = "Datei \"/home/anna/a.txt\"konnte nicht nach "
+                                           "\"/home/anna/b/a.txt\" umbenannt werden";
+    const QString lang = QString(400, QLatin1Char('x'));
+    const struct {
+        int zeilen;
+        const QString& erste;
+        int fenster;
+        int text; // 0: the text fills the window above the panel
+    } faelle[] = {
+        {1, meldung, 20 + 24 + 35, 20},
+        {1, kurz, 20 + 24 + 35, 20},
+        {2, kurz, 40 + 24 + 35, 40},
+        {3, kurz, 60 + 24 + 35, 60},
+        {29, kurz, 29 * 20 + 24 + 35, 29 * 20},
+        {30, kurz, 750, 0},
+        {40, kurz, 750, 0},
+        {1, meldung, 20 + 24 + 35, 20},
+        // A line wider than the window: its scroll bar comes below the line's room.
+        {1, lang, 20 + 24 + 35, 20 + leiste},
+        {2, lang, 40 + 24 + 35, 40 + leiste},
+    };
+    for (const auto& fall : faelle) {
+        QStringList zeilen = {fall.erste};
+        while (zeilen.size() < fall.zeilen)
+            zeilen << kurz;
+        int fenster = 0, text = 0, ueberPanel = 0, sichtbar = 0;
+        naechstesModalesFenster([&](QWidget* w) {
+            fenster = w->height();
+            text = Form9info->M_info->height();
+            ueberPanel = Form9info->Panel1->y();
+            sichtbar = Form9info->M_info->viewport()->height();
+            Form9info->Button1->click();
+        });
+        Form9info->zeigen(zeilen.join('\n'), "Information", "I", 0, 0, 1000, false, 0);
+        const std::string name =
+            std::to_string(fall.zeilen) + " " + fall.erste.left(10).toStdString();
+        EXPECT_EQ(fenster, fall.fenster) << name;
+        EXPECT_EQ(text, fall.text ? fall.text : ueberPanel) << name;
+        // Every line is shown, none hidden behind a scroll bar.
+        EXPECT_GE(sichtbar,
+                  std::min(fall.zeilen, 30) * Form9info->M_info->fontMetrics().lineSpacing())
+            << name;
+    }
     EXPECT_EQ(Form9info->windowTitle(), "Information");
 
-    QStringList viele;
-    for (int i = 0; i < 40; ++i)
-        viele << "Zeile";
-    naechstesModalesFenster([&](QWidget* w) {
-        hoehe = w->height();
+    naechstesModalesFenster([&](QWidget*) {
         Form9info->M_info->appendPlainText("getippt"); // typing into the text closes it
     });
-    Form9info->zeigen(viele.join('\n'), "Fehler!", "?", 0, 0, 1000, false, 0);
-    EXPECT_EQ(hoehe, 750);
+    Form9info->zeigen("eins", "Fehler!", "?", 0, 0, 1000, false, 0);
+    EXPECT_EQ(Form9info->windowTitle(), "Fehler!");
+    EXPECT_FALSE(Form9info->isVisible());
 }
 
 TEST_F(Fenstertest, MerkzettelSpeichertUndLaedt)
