@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -262,7 +263,9 @@ void TForm1::bedienelementeErzeugen()
     S_vertikal->setStretchFactor(0, 0);
     S_vertikal->setStretchFactor(1, 1);
     S_vertikal->setSizes({179, 465 - 179 - 5});
-    connect(S_vertikal, &QSplitter::splitterMoved, this, &TForm1::S_vertikalMoved);
+    // The handle's drags are taken over (eventFilter): the splitter on its own would stop
+    // where the lists reach their minimum width instead of widening the window.
+    S_vertikal->handle(1)->installEventFilter(this);
 
     P_unsichtbar = new QLabel(P_rechts);
     P_unsichtbar->setObjectName(QStringLiteral("P_unsichtbar"));
@@ -509,15 +512,32 @@ void TForm1::fenstermenuePruefen()
 void TForm1::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    // The window has grown for a drag of the splitter: the tree takes the new room.
+    if (m_linksWunsch >= 0) {
+        splitterSetzen(m_linksWunsch);
+        m_linksWunsch = -1;
+    }
     Breite_rechts = P_rechts->width();
 }
 
-void TForm1::S_vertikalMoved()
+void TForm1::S_vertikalMoved(int links)
 {
-    // The lists keep their width: the window grows by what the splitter took from them.
-    const int noetig = width() + (Breite_rechts - P_rechts->width());
-    if (width() < noetig)
-        resize(noetig, height());
+    // The lists keep their width: a window narrower than the tree and the lists need grows by
+    // the difference, however far one mouse move takes the splitter.
+    links = std::max(links, P_links->minimumWidth());
+    const int fehlt = links + S_vertikal->handleWidth() + Breite_rechts - S_vertikal->width();
+    if (fehlt > 0) {
+        // A window manager may grow the window later than asked; resizeEvent then places the
+        // splitter.
+        m_linksWunsch = links;
+        resize(width() + fehlt, height());
+    }
+    splitterSetzen(links);
+}
+
+void TForm1::splitterSetzen(int links)
+{
+    S_vertikal->setSizes({links, S_vertikal->width() - S_vertikal->handleWidth() - links});
 }
 
 bool TForm1::eventFilter(QObject* o, QEvent* e)
@@ -532,6 +552,16 @@ bool TForm1::eventFilter(QObject* o, QEvent* e)
             return true;
     } else if (o == ShellTreeView1->viewport() && e->type() == QEvent::MouseButtonPress) {
         m_klickHatGelistet = false;
+    } else if (S_vertikal && o == S_vertikal->handle(1) &&
+               (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
+        const auto* maus = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress) {
+            m_griffVersatz = qRound(maus->position().x());
+        } else if (maus->buttons() & Qt::LeftButton) {
+            S_vertikalMoved(S_vertikal->mapFromGlobal(maus->globalPosition().toPoint()).x() -
+                            m_griffVersatz);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(o, e);
 }

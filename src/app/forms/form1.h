@@ -91,7 +91,8 @@ public slots:
     void MI_eigeneDateienClick();
     void MI1_windowsClick();
     void B_plusClick();
-    void S_vertikalMoved();
+    // The splitter is dragged to put P_links at this width.
+    void S_vertikalMoved(int links);
     void ListBox_BildClick();
     void ListBox_TextClick();
     void MI2_alleauswaehlen_bildClick();
@@ -176,6 +177,11 @@ private:
     bool m_baumStill = false;
     // The change of node by the running mouse click has already listed the folder.
     bool m_klickHatGelistet = false;
+    // Where the mouse took the splitter's handle, and the tree's width a drag asks for until
+    // the window has grown to hold it (-1: none).
+    int m_griffVersatz = 0;
+    int m_linksWunsch = -1;
+    void splitterSetzen(int links);
     QString m_zuletztGelistet;
     kelvo::Explorer* m_vorigerExplorer = nullptr;
 };

@@ -478,24 +478,61 @@ TEST_F(Explorertest, BaumKlickUndTastendruck)
 
 TEST_F(Explorertest, SplitterVerbreitertDasFenster)
 {
-    // Wide enough that the lists can give up 100 pixels above their minimum width.
-    f.resize(450, f.height());
-    ASSERT_TRUE(
-        warteBis([&] { return f.width() == 450 && f.Breite_rechts == f.P_rechts->width(); }));
-    const int rechts = f.P_rechts->width();
-    const int links = f.findChild<QWidget*>("P_links")->width();
-    QWidget* griff = f.S_vertikal->handle(1);
-    const QPoint start(2, 20);
-    QTest::mousePress(griff, Qt::LeftButton, {}, start);
-    const QPoint ziel = start + QPoint(100, 0);
-    QMouseEvent bewegung(QEvent::MouseMove, ziel, griff->mapToGlobal(ziel), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(griff, &bewegung);
-    ASSERT_TRUE(warteBis([&] { return f.width() == 550; })) << f.width();
-    EXPECT_EQ(f.findChild<QWidget*>("P_links")->width(), links + 100);
-    EXPECT_EQ(f.P_rechts->width(), rechts);
-    EXPECT_EQ(f.Breite_rechts, rechts);
-    f.resize(300, f.height());
+    QWidget* links = f.findChild<QWidget*>("P_links");
+    // 300 pixels wide with the tree at 179, remembered by a resize of the window.
+    const auto grundstellung = [&] {
+        f.resize(299, f.height());
+        if (!warteBis([&] { return f.width() == 299; }))
+            return false;
+        f.S_vertikal->setSizes({179, 299 - 179 - 5});
+        f.resize(300, f.height());
+        return warteBis([&] {
+            return f.width() == 300 && links->width() == 179 &&
+                   f.Breite_rechts == f.P_rechts->width();
+        });
+    };
+    const struct {
+        std::vector<int> schritte; // mouse positions of one drag, relative to the press
+        int fensterBreiter;
+        int baumBreiter;
+    } faelle[] = {
+        // One fast move, further than the lists could give up above their minimum width.
+        {{150}, 150, 150},
+        {{40, 100}, 100, 100},
+        // To the left the lists grow and the window stays; back to the right they give up
+        // what they gained, and the window grows only for the rest.
+        {{-50}, 0, -50},
+        {{-50, -20}, 0, -20},
+        {{-50, 80}, 80, 80},
+        // The tree keeps its minimum width.
+        {{-200}, 0, 100 - 179},
+    };
+    for (const auto& fall : faelle) {
+        ASSERT_TRUE(grundstellung());
+        const int rechts = f.P_rechts->width();
+        QWidget* griff = f.S_vertikal->handle(1);
+        const QPoint start(2, 20);
+        const QPoint startGlobal = griff->mapToGlobal(start);
+        QTest::mousePress(griff, Qt::LeftButton, {}, start);
+        QPoint global = startGlobal;
+        for (int schritt : fall.schritte) {
+            global = startGlobal + QPoint(schritt, 0);
+            QMouseEvent bewegung(QEvent::MouseMove, griff->mapFromGlobal(global), global,
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(griff, &bewegung);
+        }
+        QTest::mouseRelease(griff, Qt::LeftButton, {}, griff->mapFromGlobal(global));
+        EXPECT_TRUE(warteBis([&] {
+            return f.width() == 300 + fall.fensterBreiter &&
+                   links->width() == 179 + fall.baumBreiter;
+        })) << "last step "
+            << fall.schritte.back() << ": window " << f.width() << ", tree " << links->width();
+        if (fall.fensterBreiter > 0) {
+            EXPECT_EQ(f.P_rechts->width(), rechts);
+            EXPECT_EQ(f.Breite_rechts, rechts);
+        }
+    }
+    EXPECT_TRUE(grundstellung());
 }
 
 TEST_F(Explorertest, PlusUndMinusSetzenDieSchriftgroesse)
