@@ -2,6 +2,7 @@
 
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "app/forms/uebersetzungen.h"
 #include "app/programm.h"
 #include "editor/forms/tform2html.h"
 #include "platform/forms/qt_plattform.h"
@@ -87,6 +88,7 @@ int kelvoAusfuehren(int argc, char** argv)
 {
     KelvoAnwendung app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    qtTexteAufDeutsch(app);
     QtPlattform plattform;
     setzePlattform(&plattform);
     signaleAbfangen();
