@@ -637,11 +637,16 @@ TEST_F(Explorertest, FenstermenueWirdBeiJedemZeichnenGeprueft)
     bild->setText("Bilder");
     f.menuEintrag("MI_textfenster")->setText("Text");
     f.repaint();
-    ASSERT_TRUE(warteBis([&] { return p.meldungstexte().size() == 2; }));
-    EXPECT_EQ(p.meldungstexte(),
-              QStringList({"Programmierfehler Menü[3,0]", "Programmierfehler Menü[3,1]"}));
+    // Every paint reports both entries; a paint asked for earlier may come as well.
+    ASSERT_TRUE(warteBis([&] { return p.meldungstexte().size() >= 2; }));
+    const QStringList erwartet = {"Programmierfehler Menü[3,0]", "Programmierfehler Menü[3,1]"};
+    EXPECT_EQ(p.meldungstexte().mid(0, 2), erwartet);
+    for (const QString& m : p.meldungstexte())
+        EXPECT_TRUE(erwartet.contains(m)) << m.toStdString();
     bild->setText("Bildfenster");
     f.menuEintrag("MI_textfenster")->setText("Textgfenster");
+    // Reports already on their way arrive here, not in the next test.
+    QApplication::processEvents();
 }
 
 TEST_F(Explorertest, BeimStartErscheintDerGemerkteOrdner)
