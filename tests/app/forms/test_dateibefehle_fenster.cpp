@@ -469,7 +469,8 @@ public:
         if (qEnvironmentVariable("KELVO_EXE").isEmpty())
             return "KELVO_EXE is not set";
         // The server picks a free display and tells its number on standard output.
-        m_x.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        m_x.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                           "1920x" + QString::number(bildschirmHoehe) + "x24", "-nolisten", "tcp"});
         if (!m_x.waitForStarted(5000))
             return "Xvfb does not start";
         warten([&] {
@@ -483,7 +484,9 @@ public:
         return QString();
     }
 
-    // Starts the program of the folder and waits for its main window.
+    // Starts the program of the folder and waits until the first paint of its main window has
+    // decided the role and placed the window: from the top of the screen down to 100 pixels
+    // above its bottom.
     bool starten(QProcess& p, const QString& programm)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -494,13 +497,33 @@ public:
         if (!p.waitForStarted(10000))
             return false;
         const QString pid = QString::number(p.processId());
-        const bool da = warten([&] {
-            return !xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Öffnen"})
-                        .isEmpty();
+        return warten([&] {
+            return xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "Öffnen",
+                            "getwindowgeometry"})
+                .contains("x" + QByteArray::number(bildschirmHoehe - 100));
         });
-        // The first paint decides the role and lists the folder.
-        QThread::msleep(800);
-        return da;
+    }
+
+    // Clicks into the picture list of the process's main window, takes the mouse away (its
+    // tool tip would come and go as a window of its own) and waits until the main window alone
+    // is shown and has the keyboard: keys sent before go to the window that had it, perhaps the
+    // other instance.
+    bool inDieBilderliste(const QProcess& p)
+    {
+        xdotool({"mousemove", "240", "120", "click", "1"});
+        xdotool({"mousemove", "1910", QString::number(bildschirmHoehe - 10)});
+        return warten([&] { return fenster(p) == 1 && hatTastatur(p, "Öffnen"); });
+    }
+
+    // True when the window of the process whose title matches has the keyboard focus (a
+    // question window takes it when it opens).
+    bool hatTastatur(const QProcess& p, const QString& titel)
+    {
+        const QByteArray fokus = xdotool({"getwindowfocus"});
+        return !fokus.isEmpty() && xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                            QString::number(p.processId()), "--name", titel})
+                                       .split('\n')
+                                       .contains(fokus);
     }
 
     QByteArray xdotool(const QStringList& argumente)
@@ -543,6 +566,7 @@ public:
     QString anzeige() const { return m_anzeige; }
 
     QProcess m_a, m_b;
+    static constexpr int bildschirmHoehe = 1080;
 
 private:
     QProcess m_x;
@@ -578,7 +602,7 @@ TEST(DateibefehleZweiProzesse, VormerkungenEinerInstanzFuegtEineAndereEin)
     // the picture list's context menu (its first entry selects all, its third from the end
     // marks).
     ASSERT_TRUE(z.starten(z.m_a, programm));
-    z.xdotool({"mousemove", "240", "120", "click", "1"});
+    ASSERT_TRUE(z.inDieBilderliste(z.m_a));
     ASSERT_TRUE(z.taste(z.m_a, {"Menu"}, 1));
     ASSERT_TRUE(z.taste(z.m_a, {"Down", "Return"}, -1));
     ASSERT_TRUE(z.taste(z.m_a, {"Menu"}, 1));
@@ -595,13 +619,10 @@ TEST(DateibefehleZweiProzesse, VormerkungenEinerInstanzFuegtEineAndereEin)
         marke.write("kelvo gestartet\r\n");
     }
     ASSERT_TRUE(z.starten(z.m_b, programm));
-    z.xdotool({"mousemove", "240", "120", "click", "1"});
+    ASSERT_TRUE(z.inDieBilderliste(z.m_b));
     ASSERT_TRUE(z.taste(z.m_b, {"Menu"}, 1));
     z.xdotool({"key", "Up", "Return"});
-    const QString pid = QString::number(z.m_b.processId());
-    ASSERT_TRUE(ZweiInstanzen::warten([&] {
-        return !z.xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "^Frage$"}).isEmpty();
-    }));
+    ASSERT_TRUE(ZweiInstanzen::warten([&] { return z.hatTastatur(z.m_b, "^Frage$"); }));
     z.xdotool({"key", "Return"});
     EXPECT_TRUE(
         ZweiInstanzen::warten([&] { return QDir(ziel).entryList(QDir::Files).size() == 3; }));
@@ -641,7 +662,7 @@ TEST(DateibefehleZweiProzesse, NebeninstanzZeigtIhreDateiImEditor)
         ASSERT_TRUE(p.waitForStarted(10000));
         const QString pid = QString::number(p.processId());
         const auto sichtbar = [&](const QString& titel) {
-            return !z.xdotool({"search", "--onlyvisible", "--pid", pid, "--name",
+            return !z.xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
                                "^" + QRegularExpression::escape(titel) + "$"})
                         .isEmpty();
         };
