@@ -487,6 +487,31 @@ TEST_F(Bilddatei, VorschauDekodiertGrosseJpegsKleinUndLaedtVollErstBeiBedarf)
     EXPECT_EQ(Bildpuffer1.size(), QSize(1200, 1600));
 }
 
+// The preview shows the whole picture: scaled by the smaller of the two ratios.
+TEST(Vorschaugroesse, GanzesBildNachDemKleinerenVerhaeltnis)
+{
+    const struct {
+        QSize bild, flaeche, gezeigt;
+    } faelle[] = {
+        {{800, 600}, {1200, 900}, {800, 600}},      // smaller than the area: unscaled
+        {{1200, 900}, {1200, 900}, {1200, 900}},    // exactly the area
+        {{4000, 3000}, {1600, 1025}, {1366, 1025}}, // landscape, bound by the height
+        {{3000, 4000}, {1600, 1025}, {768, 1025}},  // portrait
+        {{4000, 1000}, {1600, 1025}, {1600, 400}},  // panorama, bound by the width
+        {{1000, 3000}, {300, 1025}, {300, 900}},    // portrait in a narrow area
+        {{1600, 800}, {1600, 1025}, {1600, 800}},   // as wide as the area
+        {{6000, 4000}, {2880, 1537}, {2305, 1537}}, // device pixels of a scaled screen
+        {{20000, 1}, {1600, 1025}, {1600, 1}},      // never empty
+        {{0, 0}, {1600, 1025}, {100, 100}},         // the stand-in picture
+    };
+    for (const auto& f : faelle) {
+        const QSize g = vorschauGroesse(f.bild, f.flaeche);
+        EXPECT_EQ(g, f.gezeigt) << f.bild.width() << "x" << f.bild.height() << " in "
+                                << f.flaeche.width() << "x" << f.flaeche.height();
+        EXPECT_TRUE(g.width() <= f.flaeche.width() && g.height() <= f.flaeche.height());
+    }
+}
+
 TEST_F(Bilddatei, BildVormerkenNimmtDieNaechsteFreieNummer)
 {
     t.datei("programm/kelvo_tmp1.bmp", "x");
