@@ -507,7 +507,8 @@ TEST(Vorschaugroesse, GanzesBildNachDemKleinerenVerhaeltnis)
     for (const auto& f : faelle) {
         const QSize g = vorschauGroesse(f.bild, f.flaeche);
         EXPECT_EQ(g, f.gezeigt) << f.bild.width() << "x" << f.bild.height() << " in "
-                                << f.flaeche.width() << "x" << f.flaeche.height();
+                                << f.flaeche.width() << "x" << f.flaeche.height() << " gives "
+                                << g.width() << "x" << g.height();
         EXPECT_TRUE(g.width() <= f.flaeche.width() && g.height() <= f.flaeche.height());
     }
 }

@@ -269,6 +269,18 @@ TEST_F(Vorschau, BlaetternAmEndeUndOhneAktuellenEintrag)
 // preview ends on the list's current entry.
 TEST_F(Vorschau, SchnellesBlaetternEndetAufDemAktuellenEintrag)
 {
+    // The program's platform handles waiting events wherever it is asked to: a load that
+    // asked would let the waiting keys start pictures in the middle of one another.
+    struct MitEreignissen : kelvo::SkriptPlattform {
+        void ereignisseVerarbeiten() override { QCoreApplication::processEvents(); }
+    } plattform;
+    plattform.programm = p.programm;
+    kelvo::setzePlattform(&plattform);
+    struct Zurueck {
+        kelvo::Plattform* skript;
+        ~Zurueck() { kelvo::setzePlattform(skript); }
+    } zurueck{&p};
+
     QStringList namen;
     for (int i = 0; i < 12; ++i)
         namen << QString("b%1.jpg").arg(i, 2, 10, QChar('0'));
@@ -283,15 +295,17 @@ TEST_F(Vorschau, SchnellesBlaetternEndetAufDemAktuellenEintrag)
             QCoreApplication::postEvent(
                 ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
         const QString erwartet = "Bildvorschau    " + ordner + namen[9];
+        const std::string wo = ziel->objectName().toStdString();
         EXPECT_TRUE(warteBis([&] { return f.windowTitle() == erwartet; }))
-            << ziel->objectName().toStdString() << ": " << f.windowTitle().toStdString();
+            << wo << ": " << f.windowTitle().toStdString();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QObject::disconnect(verbindung);
-        EXPECT_EQ(f.windowTitle(), erwartet) << ziel->objectName().toStdString();
-        EXPECT_EQ(Form1->ListBox_Bild->itemIndex(), 9);
-        EXPECT_EQ(Einstellung_lesen("Zuletzt gezeigtes Bild (vollstaendiger Pfad)"),
-                  ordner + namen[9]);
+        EXPECT_EQ(f.windowTitle().toStdString(), erwartet.toStdString()) << wo;
+        EXPECT_EQ(Form1->ListBox_Bild->itemIndex(), 9) << wo;
+        EXPECT_EQ(Einstellung_lesen("Zuletzt gezeigtes Bild (vollstaendiger Pfad)").toStdString(),
+                  (ordner + namen[9]).toStdString())
+            << wo << ": the commands act on the picture shown";
         EXPECT_LT(gezeigt.size(), 8) << "the keys that waited page together";
     }
 }
