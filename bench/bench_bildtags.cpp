@@ -1,15 +1,16 @@
 // How long the image-tag commands ("Bilder als <img ...>" and "Bild(er) einfügen") take to
 // measure the selected pictures, against ImageMagick's identify -format '%w %h' over the same
-// files, in the same run. Both read the size from the picture's header.
+// files, in the same run; and against identify -ping, which reads the headers alone as kelvo
+// does (plain identify decodes every picture).
 //
 //   bench_bildtags ORDNER [Anzahl] [Läufe] [-voll]  (ORDNER from make-corpus.sh; Anzahl = the
 //                                                   first pictures by name, default 200;
-//                                                   Läufe default 9; -voll also times a full
+//                                                   Läufe default 5; -voll also times a full
 //                                                   decode of every picture once)
 //
-// The runs of kelvo and identify alternate (which one goes first alternates as well), on a
-// warm cache; the table gives the median of each and their ratio. kelvo's figure is the tags
-// command's own path (Bildtags_erzeugen with the size of every picture); identify's is one
+// The runs of kelvo and the two identify calls are interleaved (which one goes first rotates),
+// on a warm cache; the table gives the median of each and the ratios. kelvo's figure is the
+// tags command's own path (Bildtags_erzeugen with the size of every picture); identify's is one
 // process over all files.
 
 #include "editor/markup.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
@@ -50,11 +52,13 @@ QString kelvoTags(const QString& ordner, const QStringList& namen)
     });
 }
 
-QStringList identify(const QStringList& dateien)
+QStringList identify(const QStringList& dateien, bool ping = false)
 {
+    QStringList argumente{QStringLiteral("-format"), QStringLiteral("%w %h\\n")};
+    if (ping)
+        argumente.prepend(QStringLiteral("-ping"));
     QProcess p;
-    p.start(QStringLiteral("identify"),
-            QStringList{QStringLiteral("-format"), QStringLiteral("%w %h\\n")} + dateien);
+    p.start(QStringLiteral("identify"), argumente + dateien);
     p.waitForFinished(-1);
     return QString::fromLocal8Bit(p.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -72,7 +76,7 @@ int main(int argc, char** argv)
     }
     const QString ordner = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const int anzahl = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
-    const int laeufe = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const int laeufe = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     const bool voll = argc > 4 && QByteArray(argv[4]) == "-voll";
 
     QStringList namen = QDir(ordner).entryList(
@@ -104,23 +108,22 @@ int main(int argc, char** argv)
                 "abweichend\n",
                 int(dateien.size()), gleich, gedreht, int(dateien.size()) - gleich - gedreht);
 
-    std::vector<double> k, j;
-    for (int lauf = 0; lauf < laeufe; ++lauf) {
-        const auto kelvoLauf = [&] { k.push_back(messenMs([&] { kelvoTags(ordner, namen); })); };
-        const auto peerLauf = [&] { j.push_back(messenMs([&] { identify(dateien); })); };
-        if (lauf % 2 == 0) {
-            kelvoLauf();
-            peerLauf();
-        } else {
-            peerLauf();
-            kelvoLauf();
-        }
-    }
-    std::printf("%-28s %10s\n", "", "ms (Median)");
-    std::printf("%-28s %10.1f\n", "kelvo Bildtags", median(k));
-    std::printf("%-28s %10.1f\n", "identify -format '%w %h'", median(j));
-    std::printf("Faktor kelvo/identify: %.2f (Ziel <= 1.0), %d Läufe\n", median(k) / median(j),
-                laeufe);
+    // Each run measures the three in turn, starting with another one each time.
+    std::vector<double> k, j, jp;
+    const std::function<void()> messungen[] = {
+        [&] { k.push_back(messenMs([&] { kelvoTags(ordner, namen); })); },
+        [&] { j.push_back(messenMs([&] { identify(dateien); })); },
+        [&] { jp.push_back(messenMs([&] { identify(dateien, true); })); },
+    };
+    for (int lauf = 0; lauf < laeufe; ++lauf)
+        for (int i = 0; i < 3; ++i)
+            messungen[(lauf + i) % 3]();
+    std::printf("%-34s %12s\n", "", "ms (Median)");
+    std::printf("%-34s %12.1f\n", "kelvo Bildtags", median(k));
+    std::printf("%-34s %12.1f\n", "identify -format '%w %h'", median(j));
+    std::printf("%-34s %12.1f\n", "identify -ping -format '%w %h'", median(jp));
+    std::printf("Faktor kelvo/identify: %.3f (Ziel <= 1.0), kelvo/identify -ping: %.3f; %d Läufe\n",
+                median(k) / median(j), median(k) / median(jp), laeufe);
 
     if (voll) {
         const double ms = messenMs([&] {
