@@ -1,6 +1,5 @@
 #include "pictures/aktuelles_bild.h"
 
-#include "app/bildhilfen.h"
 #include "app/dateisystem.h"
 #include "app/einstellungen.h"
 #include "app/programm.h"
@@ -10,6 +9,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+
+#include <algorithm>
 
 namespace
 {
@@ -80,6 +81,20 @@ QString aktuellesBild()
     return Einstellung_lesen(schluesselAktuellesBild);
 }
 
+QSize vorschauGroesse(QSize bild, QSize flaeche)
+{
+    if (bild.isEmpty())
+        bild = QSize(100, 100);
+    const qint64 w = bild.width(), h = bild.height();
+    const qint64 a = std::max(1, flaeche.width()), b = std::max(1, flaeche.height());
+    if (w < a && h < b)
+        return bild;
+    // a / w <= b / h: the width is the tighter bound.
+    if (a * h <= b * w)
+        return QSize(int(a), int(std::max<qint64>(1, a * h / w)));
+    return QSize(int(std::max<qint64>(1, b * w / h)), int(b));
+}
+
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)
 {
     Zoomprozent = 100;
@@ -90,8 +105,8 @@ void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)
     // Only a picture that the preview shrinks is worth a scaled decode; a smaller one is
     // shown as it is and its full decode is all there is.
     const QSize voll = aufrechteBildgroesse(pfad);
-    if (voll.isValid() && (voll.width() >= a || voll.height() >= b)) {
-        const QSize gezeigt = Bild_einpassen_Groesse(voll.width(), voll.height(), a, b);
+    if (voll.isValid()) {
+        const QSize gezeigt = vorschauGroesse(voll, QSize(a, b));
         if (gezeigt.width() < voll.width()) {
             QImage klein = verkleinertLaden(pfad, gezeigt);
             if (!klein.isNull()) {

@@ -38,8 +38,14 @@ inline const QString schluesselAktuellesBild =
 // Path of the current picture (from the settings).
 QString aktuellesBild();
 
+// Size at which the preview shows a picture of the size bild in the area flaeche: unscaled
+// when it is narrower and lower than the area, otherwise scaled by the smaller of the two
+// ratios, so that the whole picture is seen. Integer arithmetic, truncating; never empty (an
+// empty picture counts as the 100 x 100 stand-in picture).
+QSize vorschauGroesse(QSize bild, QSize flaeche);
+
 // Bild_laden for the preview area a x b: a JPEG larger than the area is decoded at the
-// size it is shown at, and the full picture is left for Bildpuffer_laden.
+// size it is shown at (vorschauGroesse), and the full picture is left for Bildpuffer_laden.
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b);
 
 // Completes Bildpuffer1 and Bildpuffer2 with the full current picture where only the

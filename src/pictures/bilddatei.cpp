@@ -36,7 +36,35 @@ bool zuGross(QSize s)
     return s.isValid() && qint64(s.width()) * s.height() * 4 > kelvo::bildSpeicherGrenze;
 }
 
-QSize aufrecht(const QImageReader& leser)
+// A picture reader on a file opened by kelvo::regulaereDateiOeffnen, so that a FIFO or a
+// device named like a picture never blocks it. The opened handle carries no file name, so the
+// format the extension names is given to the reader explicitly.
+class Bildleser
+{
+public:
+    enum Format { nachEndung, nachInhalt };
+
+    Bildleser(const QString& pfad, Format art, const char* format = nullptr)
+    {
+        if (!kelvo::regulaereDateiOeffnen(pfad, m_datei))
+            return;
+        m_leser.setDevice(&m_datei);
+        if (format)
+            m_leser.setFormat(format);
+        else if (art == nachEndung)
+            m_leser.setFormat(QFileInfo(pfad).suffix().toLower().toLatin1());
+        else
+            m_leser.setDecideFormatFromContent(true);
+    }
+    QImageReader* operator->() { return &m_leser; }
+    QImageReader& operator*() { return m_leser; }
+
+private:
+    QFile m_datei;
+    QImageReader m_leser;
+};
+
+QSize aufrecht(QImageReader& leser)
 {
     QSize s = leser.size();
     if (s.isValid() && (leser.transformation() & QImageIOHandler::TransformationRotate90))
@@ -58,18 +86,17 @@ bool lesen(QImageReader& leser, QImage& bild)
 // read the file, the format its content shows.
 bool allgemeinLaden(QImage& bild, const QString& pfad)
 {
-    QImageReader nachEndung(pfad);
-    if (lesen(nachEndung, bild))
+    Bildleser nachEndung(pfad, Bildleser::nachEndung);
+    if (lesen(*nachEndung, bild))
         return true;
-    QImageReader nachInhalt(pfad);
-    nachInhalt.setDecideFormatFromContent(true);
-    return lesen(nachInhalt, bild);
+    Bildleser nachInhalt(pfad, Bildleser::nachInhalt);
+    return lesen(*nachInhalt, bild);
 }
 
 bool mitFormatLaden(QImage& bild, const QString& pfad, const char* format)
 {
-    QImageReader leser(pfad, format);
-    return lesen(leser, bild);
+    Bildleser leser(pfad, Bildleser::nachEndung, format);
+    return lesen(*leser, bild);
 }
 
 // The extension as the file system gives it: from the last dot of the file name on.
@@ -87,31 +114,40 @@ namespace kelvo
 
 QSize aufrechteBildgroesse(const QString& pfad)
 {
-    QImageReader leser(pfad);
-    QSize s = aufrecht(leser);
+    Bildleser leser(pfad, Bildleser::nachEndung);
+    QSize s = aufrecht(*leser);
     if (!s.isValid()) {
-        QImageReader nachInhalt(pfad);
-        nachInhalt.setDecideFormatFromContent(true);
-        s = aufrecht(nachInhalt);
+        Bildleser nachInhalt(pfad, Bildleser::nachInhalt);
+        s = aufrecht(*nachInhalt);
     }
     return s;
+}
+
+QSize Bildgroesse_fuer_Tag(const QString& pfad)
+{
+    const QSize s = aufrechteBildgroesse(pfad);
+    if (s.isValid())
+        return s;
+    QImage bild;
+    Bilddatei_laden(bild, pfad);
+    return bild.size();
 }
 
 QImage verkleinertLaden(const QString& pfad, QSize ziel)
 {
     speichergrenzeSetzen();
-    QImageReader leser(pfad);
-    if (!leser.supportsOption(QImageIOHandler::ScaledSize) || ziel.isEmpty())
+    Bildleser leser(pfad, Bildleser::nachEndung);
+    if (!leser->supportsOption(QImageIOHandler::ScaledSize) || ziel.isEmpty())
         return QImage();
-    const QSize voll = aufrecht(leser);
+    const QSize voll = aufrecht(*leser);
     if (!voll.isValid() || zuGross(voll))
         return QImage();
     // The scaled size is applied before the EXIF turn, so it is given as stored.
-    if (leser.transformation() & QImageIOHandler::TransformationRotate90)
+    if (leser->transformation() & QImageIOHandler::TransformationRotate90)
         ziel.transpose();
-    leser.setScaledSize(ziel);
+    leser->setScaledSize(ziel);
     QImage bild;
-    if (!lesen(leser, bild))
+    if (!lesen(*leser, bild))
         return QImage();
     return bild;
 }
@@ -190,11 +226,9 @@ void Bilddatei_laden(QImage& bild, const QString& pfad)
 void Dateityp_pruefen(const QString& pfad)
 {
     QByteArray kopf;
-    if (kelvo::istRegulaereDatei(pfad)) {
-        QFile datei(pfad);
-        if (datei.open(QIODevice::ReadOnly))
-            kopf = datei.read(4);
-    }
+    QFile datei;
+    if (kelvo::regulaereDateiOeffnen(pfad, datei))
+        kopf = datei.read(4);
     if (kopf.size() < 4)
         kopf = QByteArrayLiteral("1234");
 

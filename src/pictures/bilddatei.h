@@ -43,6 +43,11 @@ constexpr qint64 bildSpeicherGrenze = qint64(1) << 30;
 // invalid when the header cannot be read.
 QSize aufrechteBildgroesse(const QString& pfad);
 
+// Size of the picture in pfad for an image tag: from its header with the EXIF orientation,
+// without decoding it. Only a file whose header says nothing is loaded (Bilddatei_laden), so
+// that it gets the size of what the loader makes of it (the error picture's, where it fails).
+QSize Bildgroesse_fuer_Tag(const QString& pfad);
+
 // Decodes pfad directly at the size ziel (upright) where the codec can decode smaller
 // than full size (JPEG), which is much faster than a full decode. Returns a null image
 // where that is not possible or fails; the caller then loads the full picture.

@@ -6,6 +6,7 @@
 #include "pictures/bildpuffer.h"
 
 #include "bildproben.h"
+#include "fifo.h"
 #include "testordner.h"
 
 #include <QFile>
@@ -199,6 +200,60 @@ TEST_F(Bilddatei, ExifOrientierungStelltDasBildAufrecht)
     const QImage klein = verkleinertLaden(pfad, QSize(10, 20));
     ASSERT_EQ(klein.size(), QSize(10, 20));
     EXPECT_TRUE(aehnlich(klein.pixel(5, 2), Qt::red));
+}
+
+// Image tags take the size from the header: upright as the EXIF orientation says, also
+// for a picture too large to decode; a file without a readable header is measured as loaded.
+TEST_F(Bilddatei, TaggroesseAusDemKopf)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize groesse;
+    } faelle[] = {
+        {"quer.jpg", kodiert(zweifarbig(40, 30), "jpeg"), {40, 30}},
+        {"gedreht.jpg", jpegMitOrientierung(zweifarbig(40, 30), 6), {30, 40}},
+        {"panorama.jpg", jpegMitBehaupteterGroesse(30000, 12000), {30000, 12000}},
+        {"klein.png", kodiert(zweifarbig(7, 5), "png"), {7, 5}},
+        {"png_als.jpg", kodiert(zweifarbig(7, 5), "png"), {7, 5}},
+        {"kaputt.jpg", "kein Bild", {800, 400}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Bildgroesse_fuer_Tag(t.datei(f.name, f.bytes)), f.groesse) << f.name;
+    EXPECT_TRUE(p.fragen.isEmpty());
+}
+
+// A FIFO named like a picture is never opened for reading: each reader returns at once.
+TEST_F(Bilddatei, FifoMitBildnamenHaeltKeinenLeserAuf)
+{
+    const QString pfad = t.pfad("fifo.jpg");
+    Fifo fifo(pfad);
+    ASSERT_TRUE(fifo.angelegt());
+    const struct {
+        const char* leser;
+        std::function<void()> lesen;
+    } faelle[] = {
+        {"aufrechteBildgroesse", [&] { EXPECT_FALSE(aufrechteBildgroesse(pfad).isValid()); }},
+        {"verkleinertLaden",
+         [&] { EXPECT_TRUE(verkleinertLaden(pfad, QSize(100, 100)).isNull()); }},
+        {"Bilddatei_laden",
+         [&] {
+             QImage bild;
+             Bilddatei_laden(bild, pfad);
+             EXPECT_EQ(bild.size(), QSize(800, 400));
+         }},
+        {"Bild_laden_fuer_Vorschau",
+         [&] {
+             neu_laden = true;
+             Bild_laden_fuer_Vorschau(pfad, 100, 100);
+             EXPECT_EQ(vorschauBild().size(), QSize(800, 400));
+         }},
+        {"Dateityp_pruefen", [&] { Dateityp_pruefen(pfad); }},
+        {"Bildgroesse_fuer_Tag", [&] { EXPECT_EQ(Bildgroesse_fuer_Tag(pfad), QSize(800, 400)); }},
+    };
+    for (const auto& f : faelle)
+        EXPECT_TRUE(fifo.endetOhneZuWarten(f.lesen)) << f.leser;
+    EXPECT_TRUE(p.fragen.isEmpty());
 }
 
 // ---- type check ----
@@ -430,6 +485,32 @@ TEST_F(Bilddatei, VorschauDekodiertGrosseJpegsKleinUndLaedtVollErstBeiBedarf)
     EXPECT_EQ(vorschauBild().size(), QSize(450, 600));
     Bild_laden(hoch);
     EXPECT_EQ(Bildpuffer1.size(), QSize(1200, 1600));
+}
+
+// The preview shows the whole picture: scaled by the smaller of the two ratios.
+TEST(Vorschaugroesse, GanzesBildNachDemKleinerenVerhaeltnis)
+{
+    const struct {
+        QSize bild, flaeche, gezeigt;
+    } faelle[] = {
+        {{800, 600}, {1200, 900}, {800, 600}},      // smaller than the area: unscaled
+        {{1200, 900}, {1200, 900}, {1200, 900}},    // exactly the area
+        {{4000, 3000}, {1600, 1025}, {1366, 1025}}, // landscape, bound by the height
+        {{3000, 4000}, {1600, 1025}, {768, 1025}},  // portrait
+        {{4000, 1000}, {1600, 1025}, {1600, 400}},  // panorama, bound by the width
+        {{1000, 3000}, {300, 1025}, {300, 900}},    // portrait in a narrow area
+        {{1600, 800}, {1600, 1025}, {1600, 800}},   // as wide as the area
+        {{6000, 4000}, {2880, 1537}, {2305, 1537}}, // device pixels of a scaled screen
+        {{20000, 1}, {1600, 1025}, {1600, 1}},      // never empty
+        {{0, 0}, {1600, 1025}, {100, 100}},         // the stand-in picture
+    };
+    for (const auto& f : faelle) {
+        const QSize g = vorschauGroesse(f.bild, f.flaeche);
+        EXPECT_EQ(g, f.gezeigt) << f.bild.width() << "x" << f.bild.height() << " in "
+                                << f.flaeche.width() << "x" << f.flaeche.height() << " gives "
+                                << g.width() << "x" << g.height();
+        EXPECT_TRUE(g.width() <= f.flaeche.width() && g.height() <= f.flaeche.height());
+    }
 }
 
 TEST_F(Bilddatei, BildVormerkenNimmtDieNaechsteFreieNummer)

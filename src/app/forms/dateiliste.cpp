@@ -152,8 +152,19 @@ void Dateiliste::keyPressEvent(QKeyEvent* e)
 {
     const QModelIndex vorher = currentIndex();
     QListView::keyPressEvent(e);
-    if (currentIndex() != vorher && currentIndex().isValid())
-        emit geklickt();
+    if (currentIndex() == vorher || !currentIndex().isValid() || m_tasteGemeldet)
+        return;
+    // Reported once the keys already waiting have moved the entry: keys that arrive while
+    // the entry is shown (a picture loading) move on together, and the last entry is shown.
+    m_tasteGemeldet = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tasteGemeldet = false;
+            if (currentIndex().isValid())
+                emit geklickt();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kelvo

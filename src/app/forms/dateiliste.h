@@ -58,7 +58,8 @@ public:
     int zeileVonName(const QString& name) const;
 
 signals:
-    // The user clicked an entry or moved the current entry with the keyboard.
+    // The user clicked an entry or moved the current entry with the keyboard (reported once
+    // the keys waiting are handled).
     void geklickt();
     void doppelgeklickt();
 
@@ -67,6 +68,7 @@ protected:
 
 private:
     Eintragsmodell* m_modell;
+    bool m_tasteGemeldet = false;
 };
 
 } // namespace kelvo

@@ -286,8 +286,6 @@ void TForm1::MI_imgetcClick()
         namen.append(Dateiname_aus_Eintrag(eintrag));
     const QString ordner = aktueller_Ordner();
     Info(Bildtags_erzeugen(namen, [&ordner](const QString& name) {
-        QImage bild;
-        Bilddatei_laden(bild, ordner + name);
-        return bild.size();
+        return kelvo::Bildgroesse_fuer_Tag(ordner + name);
     }));
 }

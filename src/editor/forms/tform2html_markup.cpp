@@ -166,9 +166,7 @@ void TForm2HTML::MI_Bild_einfuegenClick()
     const QString ordner = aktueller_Ordner();
     einfuegen({Bildtags_erzeugen(namen,
                                  [&ordner](const QString& name) {
-                                     QImage bild;
-                                     Bilddatei_laden(bild, ordner + name);
-                                     return bild.size();
+                                     return kelvo::Bildgroesse_fuer_Tag(ordner + name);
                                  }),
                -1,
                {}});

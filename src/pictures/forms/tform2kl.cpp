@@ -68,18 +68,29 @@ kelvo::Dateiliste* bildliste()
     return Form1 ? Form1->ListBox_Bild : nullptr;
 }
 
-void schrittZuBild(int schritt, const QString& hinweis)
+// Moves the picture list's current entry by schritt; where there is no such entry the hint
+// is shown and false returned.
+bool eintragWechseln(int schritt, const QString& hinweis)
 {
     kelvo::Dateiliste* liste = bildliste();
     const int i = liste ? liste->itemIndex() : -1;
-    const int ziel = i + schritt;
     const bool moeglich = liste && (schritt > 0 ? i < liste->anzahl() - 1 : i > 0);
     if (!moeglich) {
         Hinweis_einblenden(hinweis, 500);
-        return;
+        return false;
     }
-    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->eintrag(ziel));
-    liste->setItemIndex(ziel);
+    liste->setItemIndex(i + schritt);
+    return true;
+}
+
+// Shows the picture list's current entry where Bildmodus says.
+void eintragZeigen()
+{
+    kelvo::Dateiliste* liste = bildliste();
+    const int i = liste ? liste->itemIndex() : -1;
+    if (i < 0)
+        return;
+    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->eintrag(i));
     switch (Bildmodus) {
     case 0:
         Bildvorschau(pfad);
@@ -96,6 +107,18 @@ void schrittZuBild(int schritt, const QString& hinweis)
         // The crop tool keeps its picture.
         break;
     }
+}
+
+bool anzeigeAngefordert = false;
+
+QString keinWeiteres()
+{
+    return QStringLiteral("Kein weiteres Bild vorhanden");
+}
+
+QString erstesBild()
+{
+    return QStringLiteral("Dies ist das erste Bild");
 }
 
 } // namespace
@@ -115,12 +138,15 @@ void Bildvorschau(const QString& pfad)
     }
     const QString groesse = Bildmodus == 0 ? Dateigroesse_Text(pfad) : QString();
     f.L_groesse->setText(groesse + QStringLiteral(" Bitte warten, bis Bild geladen!"));
-    kelvo::plattform().ereignisseVerarbeiten();
+    // Painted at once, without handling events: a key or click during the load must not
+    // start another picture in the middle of this one.
+    if (f.isVisible())
+        f.L_groesse->repaint();
     if (zu_gross(ziffernwert(groesse), pfad)) {
         fokussieren(bildliste());
         return;
     }
-    const QSize flaeche = f.bildflaeche();
+    const QSize flaeche = f.geraeteflaeche();
     kelvo::Bild_laden_fuer_Vorschau(pfad, flaeche.width(), flaeche.height());
     f.L_groesse->setText(TForm2kl::groessenzeile(kelvo::bildGroesse(), pfad));
     f.zeigen(kelvo::vorschauBild(), kelvo::bildGroesse(), pfad);
@@ -133,13 +159,40 @@ void Vorschau_zeigen(const QImage& bild, const QString& pfad)
 
 void naechstes_Bild()
 {
-    schrittZuBild(1, QStringLiteral("Kein weiteres Bild vorhanden"));
+    if (eintragWechseln(1, keinWeiteres()))
+        eintragZeigen();
 }
 
 void vorheriges_Bild()
 {
-    schrittZuBild(-1, QStringLiteral("Dies ist das erste Bild"));
+    if (eintragWechseln(-1, erstesBild()))
+        eintragZeigen();
 }
+
+namespace kelvo
+{
+
+void blaettern(int schritt)
+{
+    if (!eintragWechseln(schritt, schritt > 0 ? keinWeiteres() : erstesBild()) ||
+        anzeigeAngefordert)
+        return;
+    // The entry is shown once the keys that are already waiting have moved the list: keys
+    // that arrive while a picture loads are handled after it, and page in one step.
+    anzeigeAngefordert = true;
+    QMetaObject::invokeMethod(
+        Form2kl,
+        [] {
+            anzeigeAngefordert = false;
+            // Closed with Esc among the keys: the preview stays closed.
+            if (Bildmodus == 0 && !Form2kl->isVisible())
+                return;
+            eintragZeigen();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace kelvo
 
 bool zu_gross(qint64 groesse, const QString& pfad)
 {
@@ -162,7 +215,7 @@ namespace kelvo
 void Bildflaeche::setzen(const QImage& bild)
 {
     m_bild = bild;
-    resize(bild.size());
+    resize(bild.deviceIndependentSize().toSize());
     update();
 }
 
@@ -298,6 +351,11 @@ QSize TForm2kl::bildflaeche() const
     return QSize(f.width() - 5, f.height() - 40);
 }
 
+QSize TForm2kl::geraeteflaeche() const
+{
+    return (QSizeF(bildflaeche()) * devicePixelRatioF()).toSize();
+}
+
 void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
 {
     resize(fenstergroesse());
@@ -306,17 +364,15 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
         Bild_pruefen(quelle);
         voll = quelle.size();
     }
-    const QSize flaeche = bildflaeche();
-    const bool passt = voll.width() < flaeche.width() && voll.height() < flaeche.height();
-    const QSize rahmen = passt ? voll : flaeche;
-    const QSize gezeigt =
-        Bild_einpassen_Groesse(voll.width(), voll.height(), rahmen.width(), rahmen.height());
+    // In device pixels: on a scaled screen the picture is fitted and drawn at the screen's
+    // own resolution, not at the logical size enlarged.
+    const QSize gezeigt = kelvo::vorschauGroesse(voll, geraeteflaeche());
 
     QImage anzeige;
     if (quelle.size() == gezeigt && !quelle.hasAlphaChannel()) {
         // The preview's scaled decode already has the shown size.
         anzeige = quelle;
-    } else if (!gezeigt.isEmpty()) {
+    } else {
         anzeige = QImage(gezeigt, QImage::Format_RGB32);
         anzeige.fill(Qt::white);
         QPainter maler(&anzeige);
@@ -326,6 +382,7 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
             maler.drawImage(
                 0, 0, quelle.scaled(gezeigt, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
+    anzeige.setDevicePixelRatio(devicePixelRatioF());
     Image1->setzen(anzeige);
 
     if (Vorschau_erstmals) {
@@ -333,8 +390,9 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
         Vorschau_erstmals = false;
     }
     setWindowTitle(QStringLiteral("Bildvorschau    ") + pfad);
+    // Painted when the event loop runs again: handling events here would let a waiting key
+    // start the next picture before this one is done.
     show();
-    kelvo::plattform().ereignisseVerarbeiten();
 }
 
 QString TForm2kl::groessenzeile(QSize groesse, const QString& pfad)
@@ -536,10 +594,10 @@ bool TForm2kl::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_Down:
     case Qt::Key_Space:
-        naechstes_Bild();
+        kelvo::blaettern(1);
         return true;
     case Qt::Key_Up:
-        vorheriges_Bild();
+        kelvo::blaettern(-1);
         return true;
     default:
         return false;

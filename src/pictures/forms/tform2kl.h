@@ -37,6 +37,11 @@ inline std::function<void(const QStringList&)> Stapel_oeffnen_aufruf;
 namespace kelvo
 {
 
+// Paging with the keys: moves the picture list's current entry by schritt at once and shows
+// the entry the list is on once the keys already waiting are handled, so that keys pressed
+// faster than pictures load page in one step and the picture shown is the list's.
+void blaettern(int schritt);
+
 // The picture control: draws the fitted picture at its top left corner.
 class Bildflaeche : public QWidget
 {
@@ -84,7 +89,10 @@ public:
     // The window's size beside the main window, and the area a picture may fill in it.
     QSize fenstergroesse() const;
     QSize bildflaeche() const;
-    // Shows bild, a picture of the full size voll (bild may be a smaller copy of it).
+    // bildflaeche in the screen's device pixels.
+    QSize geraeteflaeche() const;
+    // Shows bild, a picture of the full size voll (bild may be a smaller copy of it), fitted
+    // by kelvo::vorschauGroesse.
     void zeigen(const QImage& bild, QSize voll, const QString& pfad);
     // width x height, file size and date of the current picture, as the second row shows it.
     static QString groessenzeile(QSize groesse, const QString& pfad);

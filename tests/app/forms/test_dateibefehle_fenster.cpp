@@ -2,6 +2,7 @@
 // opening by double click, duplicating, the clipboard path, selecting by text, and handing
 // files to the delete window and the byte view.
 
+#include "../../pictures/bildproben.h"
 #include "app/einstellungen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
@@ -431,14 +432,20 @@ TEST_F(Dateibefehle, BildtagsDerAusgewaehltenBilder)
     QImage(30, 20, QImage::Format_RGB32).save(o + "breit.png");
     QImage(10, 40, QImage::Format_RGB32).save(o + "hoch.png");
     QImage(5, 5, QImage::Format_RGB32).save(o + "nicht.png");
+    // Sizes from the header: a camera's portrait stored lying, a panorama too large to decode.
+    t.datei("i/gedreht.jpg", kelvo::test::jpegMitOrientierung(kelvo::test::zweifarbig(40, 30), 6));
+    t.datei("i/panorama.jpg", kelvo::test::jpegMitBehaupteterGroesse(30000, 12000));
     Ordner_zeigen(o);
-    waehlen(f.ListBox_Bild, {"breit.png", "hoch.png"});
+    waehlen(f.ListBox_Bild, {"breit.png", "hoch.png", "gedreht.jpg", "panorama.jpg"});
     ausloesen("MI_imgetc");
     ASSERT_EQ(p.meldungen.size(), 1);
     const QString text = p.meldungen.first().text;
     EXPECT_TRUE(text.contains("src=\"http://?\?\?/breit.png\" width=30 height=20 alt=\"breit\">"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("src=\"http://?\?\?/hoch.png\" width=10 height=40 alt=\"hoch\">"));
+    EXPECT_TRUE(text.contains("/gedreht.jpg\" width=30 height=40 alt="));
+    EXPECT_TRUE(text.contains("/panorama.jpg\" width=30000 height=12000 alt="))
+        << text.toStdString();
     EXPECT_FALSE(text.contains("nicht.png"));
 }
 

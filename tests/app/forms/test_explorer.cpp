@@ -572,7 +572,7 @@ TEST_F(Explorertest, KlicksInDieListen)
     EXPECT_TRUE(neu_laden);
     // Paging with the keys shows the next picture as well.
     QTest::keyClick(f.ListBox_Bild, Qt::Key_Up);
-    EXPECT_EQ(gezeigt.last(), o + "bild00.jpg");
+    EXPECT_TRUE(warteBis([&] { return gezeigt.last() == o + "bild00.jpg"; }));
     // A file gone meanwhile is not shown.
     QFile::remove(o + "bild01.jpg");
     f.ListBox_Bild->setItemIndex(1);

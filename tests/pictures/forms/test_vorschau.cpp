@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -32,7 +33,8 @@ bool warteBis(const std::function<bool()>& bedingung)
 {
     QElapsedTimer uhr;
     uhr.start();
-    while (!bedingung() && uhr.elapsed() < 1000)
+    // Returns as soon as the condition holds; the limit only ends a failing wait.
+    while (!bedingung() && uhr.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return bedingung();
 }
@@ -170,14 +172,15 @@ TEST_F(Vorschau, GrosseBilderWerdenEingepasstUndHochkantAufrecht)
     t.datei("bilder/quer.jpg", kodiert(zweifarbig(4000, 3000), "jpeg"));
     t.datei("bilder/hoch.jpg", jpegMitOrientierung(zweifarbig(4000, 3000), 6));
     Ordner_zeigen(t.ordner("bilder") + '/');
-    klick(1); // quer.jpg
-    EXPECT_EQ(f.Image1->bild().size(), QSize(a, a * 3000 / 4000));
+    ASSERT_GT(a * 3, 1025 * 4) << "an area wider than 4:3";
+    klick(1); // quer.jpg: the whole picture, bound by the area's height
+    EXPECT_EQ(f.Image1->bild().size(), QSize(1025 * 4000 / 3000, 1025));
+    EXPECT_EQ(f.Image1->size(), f.Image1->bild().size());
     EXPECT_EQ(f.L_groesse->text().section(' ', 0, 0), "4000x3000");
     EXPECT_TRUE(Bildpuffer1.isNull()) << "the preview decodes only the shown size";
 
     klick(0); // hoch.jpg, stored lying, shown standing
-    const int h = a * 4000 / 3000;
-    EXPECT_EQ(f.Image1->bild().size(), QSize(a * 1025 / h, 1025));
+    EXPECT_EQ(f.Image1->bild().size(), QSize(1025 * 3000 / 4000, 1025));
     EXPECT_EQ(f.L_groesse->text().section(' ', 0, 0), "3000x4000");
     const QImage& b = f.Image1->bild();
     EXPECT_TRUE(aehnlich(b.pixel(b.width() / 2, 10), Qt::red));
@@ -245,7 +248,7 @@ TEST_F(Vorschau, BlaetternAmEndeUndOhneAktuellenEintrag)
     QString gezeigt;
     Datei_Bildschirmgroesse_aufruf = [&](const QString& pfad) { gezeigt = pfad; };
     QTest::keyClick(&f, Qt::Key_Up);
-    EXPECT_EQ(f.windowTitle(), "Bildvorschau    " + ordner + "b.jpg");
+    EXPECT_TRUE(warteBis([&] { return f.windowTitle() == "Bildvorschau    " + ordner + "b.jpg"; }));
     QTest::keyClick(f.B_loeschen, Qt::Key_Up); // the window sees keys before its controls
     EXPECT_EQ(Form1->ListBox_Bild->itemIndex(), 0);
     vorheriges_Bild();
@@ -259,6 +262,71 @@ TEST_F(Vorschau, BlaetternAmEndeUndOhneAktuellenEintrag)
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// Keys pressed faster than pictures load, in the preview and in the main window's picture
+// list: eight Down keys wait while the first picture loads. They page together, and the
+// preview ends on the list's current entry.
+TEST_F(Vorschau, SchnellesBlaetternEndetAufDemAktuellenEintrag)
+{
+    // The program's platform handles waiting events wherever it is asked to: a load that
+    // asked would let the waiting keys start pictures in the middle of one another.
+    struct MitEreignissen : kelvo::SkriptPlattform {
+        void ereignisseVerarbeiten() override { QCoreApplication::processEvents(); }
+    } plattform;
+    plattform.programm = p.programm;
+    kelvo::setzePlattform(&plattform);
+    struct Zurueck {
+        kelvo::Plattform* skript;
+        ~Zurueck() { kelvo::setzePlattform(skript); }
+    } zurueck{&p};
+
+    QStringList namen;
+    for (int i = 0; i < 12; ++i)
+        namen << QString("b%1.jpg").arg(i, 2, 10, QChar('0'));
+    const QString ordner = ordnerMit(namen, QSize(1200, 900));
+    for (QWidget* ziel : {static_cast<QWidget*>(&f), static_cast<QWidget*>(Form1->ListBox_Bild)}) {
+        klick(1);
+        ASSERT_TRUE(f.isVisible());
+        QStringList gezeigt;
+        const auto verbindung = QObject::connect(&f, &QWidget::windowTitleChanged,
+                                                 [&](const QString& titel) { gezeigt << titel; });
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::postEvent(
+                ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        const QString erwartet = "Bildvorschau    " + ordner + namen[9];
+        const std::string wo = ziel->objectName().toStdString();
+        EXPECT_TRUE(warteBis([&] { return f.windowTitle() == erwartet; }))
+            << wo << ": " << f.windowTitle().toStdString();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QObject::disconnect(verbindung);
+        EXPECT_EQ(f.windowTitle().toStdString(), erwartet.toStdString()) << wo;
+        EXPECT_EQ(Form1->ListBox_Bild->itemIndex(), 9) << wo;
+        EXPECT_EQ(Einstellung_lesen("Zuletzt gezeigtes Bild (vollstaendiger Pfad)").toStdString(),
+                  (ordner + namen[9]).toStdString())
+            << wo << ": the commands act on the picture shown";
+        EXPECT_LT(gezeigt.size(), 8) << "the keys that waited page together";
+    }
+}
+
+// On a scaled screen the picture is fitted and drawn in device pixels. ctest runs this test
+// a second time with QT_SCALE_FACTOR=1.5.
+TEST_F(Vorschau, BildInGeraetepixeln)
+{
+    const qreal faktor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    ASSERT_EQ(f.devicePixelRatioF(), faktor);
+    ordnerMit({"quer.jpg"}, QSize(4000, 3000));
+    klick(0);
+    const QImage& b = f.Image1->bild();
+    const QSize flaeche = f.bildflaeche();
+    const QSize geraet(qRound(flaeche.width() * faktor), qRound(flaeche.height() * faktor));
+    EXPECT_EQ(b.size(), kelvo::vorschauGroesse(QSize(4000, 3000), geraet));
+    EXPECT_EQ(b.devicePixelRatio(), faktor);
+    EXPECT_EQ(f.Image1->size(), (QSizeF(b.size()) / faktor).toSize());
+    EXPECT_LE(f.Image1->height(), flaeche.height()) << "nothing cut";
 }
 
 TEST_F(Vorschau, DrehenUndSpeichernSchreibtJpegNebenPng)
@@ -330,7 +398,7 @@ TEST_F(Vorschau, VormerkenUndOriginallageNehmenDasVolleBild)
     klick(0);
     ASSERT_TRUE(Bildpuffer1.isNull());
     f.Button3->click(); // never turned: shows the same picture again
-    EXPECT_EQ(f.Image1->bild().width(), 1920 - Form1->width() - 20);
+    EXPECT_EQ(f.Image1->bild().size(), QSize(1025 * 4000 / 3000, 1025));
     f.B_temp_speichern->click();
     EXPECT_EQ(QImage(t.pfad("programm/kelvo_tmp1.bmp")).size(), QSize(4000, 3000));
 }
