@@ -10,10 +10,10 @@
 // median and the worst ratio over the files of each kind (12 and 24 megapixels). The preview
 // area is that of a 1920 x 1080 screen beside the main window.
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/ordner.h"
+#include "core/ordner.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bildpuffer.h"
 #include "pictures/forms/tform2_zuaufwendig.h"

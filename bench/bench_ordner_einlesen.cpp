@@ -6,10 +6,10 @@
 // Every folder holds one third pictures and two thirds other files, with sizes and times
 // spread over some years. Each figure is the median of several runs on a warm cache.
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/ordner.h"
+#include "core/ordner.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>

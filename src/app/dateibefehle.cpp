@@ -1,8 +1,8 @@
 #include "app/dateibefehle.h"
 
-#include "app/dateiklassen.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
+#include "core/dateiklassen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
 
 #include <QFileInfo>
 

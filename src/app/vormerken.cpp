@@ -1,11 +1,11 @@
 #include "app/vormerken.h"
 
-#include "app/dateihilfen.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/einstellungen.h"
-#include "app/programm.h"
-#include "export/signaltoene.h"
+#include "core/dateihilfen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/einstellungen.h"
+#include "core/programm.h"
+#include "core/signaltoene.h"
 #include "platform/plattform.h"
 
 #include <QFile>

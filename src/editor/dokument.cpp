@@ -1,7 +1,7 @@
 #include "editor/dokument.h"
 
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
 #include "editor/kodierung.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "editor/speichern.h"
 
-#include "app/dateisystem.h"
-#include "files/papierkorb.h"
+#include "core/dateisystem.h"
+#include "core/papierkorb.h"
 
 #include <QDir>
 #include <QFile>

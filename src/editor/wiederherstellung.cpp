@@ -1,11 +1,11 @@
 #include "editor/wiederherstellung.h"
 
-#include "app/dateihilfen.h"
-#include "app/dateisystem.h"
-#include "app/einstellungen.h"
+#include "core/dateihilfen.h"
+#include "core/dateisystem.h"
+#include "core/einstellungen.h"
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 
 #include <QByteArrayList>
 #include <QDir>

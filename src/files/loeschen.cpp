@@ -1,8 +1,8 @@
 #include "files/loeschen.h"
 
-#include "app/dialoge.h"
-#include "app/einstellungen.h"
-#include "files/papierkorb.h"
+#include "core/dialoge.h"
+#include "core/einstellungen.h"
+#include "core/papierkorb.h"
 
 #include <QFile>
 

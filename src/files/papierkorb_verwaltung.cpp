@@ -1,11 +1,11 @@
 #include "files/papierkorb_verwaltung.h"
 
-#include "app/dateiklassen.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/ordner.h"
-#include "export/signaltoene.h"
-#include "files/papierkorb.h"
+#include "core/dateiklassen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/ordner.h"
+#include "core/signaltoene.h"
+#include "core/papierkorb.h"
 
 #include <QDir>
 #include <QFile>

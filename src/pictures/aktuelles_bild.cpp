@@ -1,8 +1,8 @@
 #include "pictures/aktuelles_bild.h"
 
-#include "app/dateisystem.h"
-#include "app/einstellungen.h"
-#include "app/programm.h"
+#include "core/dateisystem.h"
+#include "core/einstellungen.h"
+#include "core/programm.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
 

@@ -1,10 +1,10 @@
 #include "pictures/bilddatei.h"
 
-#include "app/bildhilfen.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/ordner.h"
-#include "app/programm.h"
+#include "core/bildhilfen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/ordner.h"
+#include "core/programm.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tools/merkzettel.h"
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 
 namespace kelvo
 {

@@ -1,7 +1,7 @@
 // Starts the real program in a temporary program folder and ends it the way a desktop
 // session does, to see which role each start takes and what it leaves behind.
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "testordner.h"
 
 #include <QDir>

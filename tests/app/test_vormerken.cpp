@@ -1,7 +1,7 @@
-#include "app/dateihilfen.h"
-#include "app/programm.h"
+#include "core/dateihilfen.h"
+#include "core/programm.h"
 #include "app/vormerken.h"
-#include "export/signaltoene.h"
+#include "core/signaltoene.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 

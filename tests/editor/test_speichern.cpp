@@ -1,5 +1,5 @@
 #include "editor/speichern.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "files/papierkorb_verwaltung.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"

@@ -1,7 +1,7 @@
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "editor/kodierung.h"
 #include "editor/wiederherstellung.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "testordner.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "files/loeschen.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "testordner.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/ordner.h"
+#include "core/ordner.h"
 #include "files/loeschen.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "files/papierkorb_verwaltung.h"
 #include "testordner.h"
 

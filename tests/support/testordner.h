@@ -2,7 +2,7 @@
 // A temporary program folder with the scripted platform installed, and helpers that create
 // files with chosen content, size and modification time.
 
-#include "platform/skript_plattform.h"
+#include "skript_plattform.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "app/forms/uebersetzungen.h"
-#include "app/programm.h"
+#include "core/programm.h"
 #include "editor/forms/tform2html.h"
 #include "platform/forms/qt_plattform.h"
 

@@ -1,11 +1,11 @@
 #include "app/forms/dateioeffnen.h"
 
 #include "app/dateibefehle.h"
-#include "app/dialoge.h"
-#include "app/einstellungen.h"
+#include "core/dialoge.h"
+#include "core/einstellungen.h"
 #include "app/forms/formulare.h"
-#include "app/ordner.h"
-#include "app/programm.h"
+#include "core/ordner.h"
+#include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/tform2html.h"
 

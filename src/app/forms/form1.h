@@ -3,8 +3,8 @@
 // pictures of the chosen folder above and its other files below, a small tool bar on top, the
 // main menu and three context menus.
 
-#include "app/forms/dateiliste.h"
-#include "app/ordner.h"
+#include "widgets/dateiliste.h"
+#include "core/ordner.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -185,3 +185,6 @@ private:
     QString m_zuletztGelistet;
     kelvo::Explorer* m_vorigerExplorer = nullptr;
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm1* Form1 = nullptr;

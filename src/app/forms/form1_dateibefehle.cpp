@@ -3,13 +3,13 @@
 // the commands of the two lists' context menus.
 
 #include "app/dateibefehle.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/hilfen.h"
-#include "app/programm.h"
+#include "core/hilfen.h"
+#include "core/programm.h"
 #include "app/vormerken.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"

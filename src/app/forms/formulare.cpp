@@ -1,6 +1,6 @@
 #include "app/forms/formulare.h"
 
-#include "app/forms/dialogfenster.h"
+#include "platform/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
 #include "editor/forms/tform2html.h"

@@ -3,9 +3,9 @@
 
 #include "editor/forms/tform2html.h"
 
-#include "app/einstellungen.h"
-#include "app/forms/explorer.h"
-#include "app/programm.h"
+#include "core/einstellungen.h"
+#include "core/explorer.h"
+#include "core/programm.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 

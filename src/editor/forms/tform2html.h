@@ -207,3 +207,6 @@ private:
     bool m_still = false;
     int m_nummernStellen = 0;
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm2HTML* Form2HTML = nullptr;

@@ -2,20 +2,20 @@
 
 #include "editor/forms/tform2html.h"
 
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/einstellungen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/einstellungen.h"
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/hilfen.h"
-#include "app/ordner.h"
-#include "app/programm.h"
+#include "core/hilfen.h"
+#include "core/ordner.h"
+#include "core/programm.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
 #include "editor/wiederherstellung.h"
-#include "export/signaltoene.h"
+#include "core/signaltoene.h"
 #include "platform/plattform.h"
 
 #include <QAction>

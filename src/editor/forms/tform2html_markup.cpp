@@ -4,11 +4,11 @@
 
 #include "editor/forms/tform2html.h"
 
-#include "app/dialoge.h"
-#include "app/forms/dateiliste.h"
+#include "core/dialoge.h"
+#include "widgets/dateiliste.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/ordner.h"
+#include "core/ordner.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform9farbe.h"
 #include "pictures/bilddatei.h"

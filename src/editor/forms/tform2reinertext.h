@@ -30,3 +30,6 @@ public:
 
 // The byte view of a file (the main window's "Ausgewählte Datei Byte für Byte einlesen").
 void Bytes_zeigen(const QString& pfad);
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm2reinerText* Form2reinerText = nullptr;

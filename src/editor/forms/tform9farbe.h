@@ -40,3 +40,6 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm9Farbe* Form9Farbe = nullptr;

@@ -1,6 +1,6 @@
 #include "files/forms/tform2papierkorb.h"
 
-#include "app/forms/explorer.h"
+#include "core/explorer.h"
 #include "app/forms/formulare.h"
 
 #include <QHBoxLayout>

@@ -58,3 +58,6 @@ void Papierkorb_einlesen();
 
 // The main window's "Papierkorb bearbeiten": reads the bin and shows the manager modally.
 void MI_papierkorbClick();
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm2papierkorb* Form2papierkorb = nullptr;

@@ -49,3 +49,6 @@ private:
 // is given (else the window keeps "Dateien löschen"), show the window modally. The caller
 // re-reads its own lists afterwards; it does not learn what the user chose.
 void Dateien_loeschen(const QStringList& pfade, const QString& titel = QString());
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm9loeschen* Form9loeschen = nullptr;

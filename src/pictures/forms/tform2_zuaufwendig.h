@@ -37,3 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline Tform2_zuaufwendig* form2_zuaufwendig = nullptr;

@@ -122,3 +122,6 @@ private:
     void drehen(int winkel);
     void knoepfeFreigeben();
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm2kl* Form2kl = nullptr;

@@ -1,8 +1,8 @@
 #include "platform/forms/qt_plattform.h"
 
-#include "app/forms/dialogfenster.h"
+#include "platform/forms/dialogfenster.h"
 #include "app/forms/formulare.h"
-#include "app/programm.h"
+#include "core/programm.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
 #include "tools/forms/tform9_merkzettel.h"
 
-#include "app/dialoge.h"
+#include "core/dialoge.h"
 #include "tools/merkzettel.h"
 
 #include <QHBoxLayout>

@@ -26,3 +26,6 @@ public slots:
     void Button1Click();
     void Button2Click();
 };
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm9_Merkzettel* Form9_Merkzettel = nullptr;

@@ -53,3 +53,6 @@ private:
 
 // Menu "Extras" -> "Rechner": fills an empty input and shows the calculator modally.
 void MI_rechnerClick();
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm9_Rechner* Form9_Rechner = nullptr;

@@ -3,10 +3,10 @@
 // files to the delete window and the byte view.
 
 #include "../../pictures/bildproben.h"
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/programm.h"
+#include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"

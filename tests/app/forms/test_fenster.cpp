@@ -1,11 +1,11 @@
-#include "app/forms/dialogfenster.h"
+#include "platform/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "fensterhilfen.h"
 #include "testordner.h"
 #include "tools/forms/tform9_merkzettel.h"
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,16 +5,16 @@
 #include "app/forms/anwendung.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/programm.h"
+#include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "editor/kodierung.h"
 #include "editor/wiederherstellung.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "testordner.h"
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 
 #include <QApplication>
 #include <QFile>

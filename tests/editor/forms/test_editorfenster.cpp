@@ -3,7 +3,7 @@
 
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
-#include "app/programm.h"
+#include "core/programm.h"
 #include "editor/bytesicht.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
@@ -14,7 +14,7 @@
 #include "fensterhilfen.h"
 #include "testordner.h"
 
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>

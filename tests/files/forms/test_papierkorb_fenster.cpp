@@ -1,8 +1,8 @@
-#include "app/forms/explorer.h"
+#include "core/explorer.h"
 #include "app/forms/formulare.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform9loeschen.h"
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "testordner.h"
 
 #include <QApplication>

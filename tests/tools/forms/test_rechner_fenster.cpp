@@ -1,4 +1,4 @@
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "app/forms/formulare.h"
 #include "testordner.h"
 #include "tools/forms/tform9_rechner.h"

@@ -1,6 +1,6 @@
-#include "app/dateisystem.h"
-#include "app/programm.h"
-#include "files/papierkorb.h"
+#include "core/dateisystem.h"
+#include "core/programm.h"
+#include "core/papierkorb.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 

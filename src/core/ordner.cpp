@@ -1,9 +1,9 @@
-#include "app/ordner.h"
+#include "core/ordner.h"
 
-#include "app/dateiklassen.h"
-#include "app/einstellungen.h"
-#include "app/hilfen.h"
-#include "app/programm.h"
+#include "core/dateiklassen.h"
+#include "core/einstellungen.h"
+#include "core/hilfen.h"
+#include "core/programm.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/bildhilfen.h"
+#include "core/bildhilfen.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -105,3 +105,10 @@ namespace kelvo
 // Number of lines a plain text takes when wrapped into a text field of the given width.
 int angezeigteZeilen(const QPlainTextEdit* memo, const QString& text, int breite);
 } // namespace kelvo
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm9frage* Form9frage = nullptr;
+inline TForm9frage_abbruch* Form9frage_abbruch = nullptr;
+inline TForm9eingabe* Form9eingabe = nullptr;
+inline TForm9info* Form9info = nullptr;
+inline TForm9einblenden* Form9einblenden = nullptr;

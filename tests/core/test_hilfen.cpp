@@ -1,5 +1,5 @@
-#include "app/bildhilfen.h"
-#include "app/hilfen.h"
+#include "core/bildhilfen.h"
+#include "core/hilfen.h"
 #include "testordner.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
-#include "app/hilfen.h"
+#include "core/hilfen.h"
 
-#include "app/programm.h"
+#include "core/programm.h"
 
 #include <QStringList>
 

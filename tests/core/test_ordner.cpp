@@ -1,6 +1,6 @@
-#include "app/einstellungen.h"
-#include "app/ordner.h"
-#include "app/programm.h"
+#include "core/einstellungen.h"
+#include "core/ordner.h"
+#include "core/programm.h"
 #include "testordner.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/dateihilfen.h"
-#include "export/signaltoene.h"
+#include "core/dateihilfen.h"
+#include "core/signaltoene.h"
 #include "testordner.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/dateiklassen.h"
+#include "core/dateiklassen.h"
 
 namespace {
 bool enthaeltEines(const QString& name, std::initializer_list<const char*> teile)

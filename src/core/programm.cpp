@@ -1,7 +1,7 @@
-#include "app/programm.h"
+#include "core/programm.h"
 
-#include "app/dateisystem.h"
-#include "files/papierkorb.h"
+#include "core/dateisystem.h"
+#include "core/papierkorb.h"
 #include "platform/plattform.h"
 
 #include <QFileInfo>

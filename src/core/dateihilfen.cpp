@@ -1,8 +1,8 @@
-#include "app/dateihilfen.h"
+#include "core/dateihilfen.h"
 
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "export/signaltoene.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/signaltoene.h"
 
 #include <QDir>
 #include <QFile>

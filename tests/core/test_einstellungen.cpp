@@ -1,4 +1,4 @@
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 #include "testordner.h"
 
 #include <QDir>

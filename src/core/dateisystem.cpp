@@ -1,4 +1,4 @@
-#include "app/dateisystem.h"
+#include "core/dateisystem.h"
 
 #include "platform/plattform.h"
 

@@ -1,7 +1,7 @@
-#include "app/instanz.h"
+#include "core/instanz.h"
 
-#include "app/dateiklassen.h"
-#include "app/hilfen.h"
+#include "core/dateiklassen.h"
+#include "core/hilfen.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>

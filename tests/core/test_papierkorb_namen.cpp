@@ -1,4 +1,4 @@
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 #include "testordner.h"
 
 #include <QDir>

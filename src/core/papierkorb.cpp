@@ -1,9 +1,9 @@
-#include "files/papierkorb.h"
+#include "core/papierkorb.h"
 
-#include "app/dateihilfen.h"
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/programm.h"
+#include "core/dateihilfen.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/programm.h"
 #include "platform/plattform.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "app/forms/fokus.h"
+#include "widgets/fokus.h"
 
 #include <QWidget>
 

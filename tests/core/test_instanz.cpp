@@ -1,4 +1,4 @@
-#include "app/instanz.h"
+#include "core/instanz.h"
 #include "testordner.h"
 
 using kelvo::test::KelvoTest;

@@ -6,7 +6,7 @@
 // The two lists are Form1->ListBox_Bild and Form1->ListBox_Text (kelvo::Dateiliste in
 // app/forms/dateiliste.h): eintraege(), anzahl(), itemIndex(), ausgewaehlteEintraege() ...
 
-#include "app/ordner.h"
+#include "core/ordner.h"
 
 #include <QString>
 #include <functional>

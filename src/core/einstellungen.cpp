@@ -1,8 +1,8 @@
-#include "app/einstellungen.h"
+#include "core/einstellungen.h"
 
-#include "app/dateisystem.h"
-#include "app/dialoge.h"
-#include "app/programm.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/programm.h"
 
 #include <QFile>
 

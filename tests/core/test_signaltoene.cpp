@@ -1,4 +1,4 @@
-#include "export/signaltoene.h"
+#include "core/signaltoene.h"
 #include "testordner.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "app/forms/dateiliste.h"
+#include "widgets/dateiliste.h"
 
-#include "app/ordner.h"
+#include "core/ordner.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/skript_plattform.h"
+#include "skript_plattform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/dialoge.h"
+#include "core/dialoge.h"
 
-#include "app/programm.h"
-#include "export/signaltoene.h"
+#include "core/programm.h"
+#include "core/signaltoene.h"
 #include "platform/plattform.h"
 
 #include <QFileInfo>

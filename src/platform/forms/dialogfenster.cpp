@@ -1,6 +1,6 @@
-#include "app/forms/dialogfenster.h"
+#include "platform/forms/dialogfenster.h"
 
-#include "app/forms/fokus.h"
+#include "widgets/fokus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
