@@ -2,12 +2,14 @@
 // Copying and moving single files with the overwrite decision that holds for a whole batch,
 // and the plain list of a folder's files.
 
+#include "core/programmzustand.h"
+
 #include <QString>
 
 // The overwrite decision of the running batch: 0 ask at the first existing target,
 // 1 overwrite, 2 save under a new name (name + "a" before the extension). Callers set it to
 // 0 before a batch.
-inline int Ueberschreibmodus = 0;
+inline int& Ueberschreibmodus = kelvo::programmzustand().ueberschreibmodus;
 
 // The full paths of the folder's files (no folders, no names beginning with "."), in the
 // order the file system returns them, joined by CR LF; empty for an empty or unreadable

@@ -1,11 +1,13 @@
 #pragma once
 // The settings list: lines "key=value" kept in the program folder's settings file.
 
+#include "core/programmzustand.h"
+
 #include <QString>
 #include <QStringList>
 
 // Owned by the main window; loaded at start, written at the end (or by the settings editor).
-inline QStringList Einstellungen;
+inline QStringList& Einstellungen = kelvo::programmzustand().einstellungen;
 
 // Value of the first line beginning with key + "="; empty if there is none.
 QString Einstellung_lesen(const QString& schluessel);

@@ -1,20 +1,75 @@
 #pragma once
-// What other windows use of the explorer (the main window): the current folder, navigation,
-// the selected picture and file. The routines are declared with the rules in app/ordner.h;
-// the main window (TForm1 in form1.h) carries them out on its tree and lists.
-//
-// The two lists are Form1->ListBox_Bild and Form1->ListBox_Text (kelvo::Dateiliste in
-// app/forms/dateiliste.h): eintraege(), anzahl(), itemIndex(), ausgewaehlteEintraege() ...
+// How the parts of the program reach windows that are not their own. The main window installs
+// itself as the kelvo::Explorer for its lifetime; the windows that offer something to other
+// parts fill their entry of kelvo::fensterdienste() when created and clear it when destroyed.
+// Without them (rule tests, before the windows exist) the callers skip the call.
 
-#include "core/ordner.h"
-
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-// Shows a picture in the preview window; set by the preview window when it is created.
-// The picture list's click calls it with the full path of an existing file, neu_laden set.
-inline std::function<void(const QString&)> Bildvorschau_anzeigen;
+namespace kelvo
+{
 
-// Applies the explorer's font size to the editor text (0 means the editor's 10); set by the
-// editor window when it is created.
-inline std::function<void(int)> Editorschrift_setzen;
+// What the rules and the windows of the subsystems need of the main window.
+class Explorer
+{
+public:
+    virtual ~Explorer() = default;
+    // Folder of the tree's selected node with a trailing separator; empty when none is
+    // selected.
+    virtual QString baumOrdner() const = 0;
+    // Walks the tree to the folder and lists it (folder already remembered).
+    virtual void ordnerZeigen(const QString& ordner) = 0;
+    virtual void ordnerEinlesen(const QString& ordner) = 0;
+    // Text of the current entry of the picture list (bilder) or the file list; empty if none.
+    virtual QString aktuellerEintrag(bool bilder) const = 0;
+
+    // The rest has defaults for an explorer without lists and windows (a test's).
+
+    // The entries of a list: their number, one by row, the current row (-1 for none) and the
+    // selected entries top to bottom.
+    virtual int anzahl(bool /*bilder*/) const { return 0; }
+    virtual QString listeneintrag(bool /*bilder*/, int /*zeile*/) const { return {}; }
+    virtual int aktuelleZeile(bool /*bilder*/) const { return -1; }
+    virtual void setzeAktuelleZeile(bool /*bilder*/, int /*zeile*/) {}
+    virtual QStringList ausgewaehlteEintraege(bool /*bilder*/) const { return {}; }
+    // Gives the list the input focus.
+    virtual void listeFokussieren(bool /*bilder*/) {}
+
+    // Width of the main window; windows shown beside it are placed after it.
+    virtual int fensterbreite() const { return 0; }
+    // Enables the entry of the "Fenster" menu that brings back the picture window (bilder) or
+    // the editor, once that window has been shown.
+    virtual void fenstereintragFreigeben(bool /*bilder*/) {}
+    // Closes the main window and with it the program.
+    virtual void schliessen() {}
+    // Opens a file by its class, as a double click in the file list does.
+    virtual void dateiOeffnen(const QString& /*pfad*/) {}
+};
+Explorer* explorer();
+void setzeExplorer(Explorer* e);
+
+// What windows (and the picture rules) offer the other parts of the program. An empty entry
+// means the window is not there: its callers skip the call or keep their button disabled.
+struct Fensterdienste {
+    // The preview shows the picture (full path of an existing file).
+    std::function<void(const QString& pfad)> bildvorschauAnzeigen;
+    // The editor takes the explorer's font size in points.
+    std::function<void(int punkte)> editorschriftSetzen;
+    // The full viewer, fitted to the screen or at full size.
+    std::function<void(const QString& pfad)> dateiBildschirmgroesse;
+    std::function<void(const QString& pfad)> dateiOriginalgroesse;
+    // The crop tool, printing, and saving reduced copies of one or of several pictures.
+    std::function<void(QImage& bild)> bildschneidenOeffnen;
+    std::function<void()> druckenOeffnen;
+    std::function<void(QImage& bild)> speichernOeffnen;
+    std::function<void(const QStringList& pfade)> stapelOeffnen;
+    // The upright size of a picture file for an <img> tag, from the picture rules; set with
+    // the windows at start.
+    std::function<QSize(const QString& pfad)> bildgroesseFuerTag;
+};
+Fensterdienste& fensterdienste();
+
+} // namespace kelvo

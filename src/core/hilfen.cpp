@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -345,3 +348,40 @@ QString Programmordner_Html()
         pfad.truncate(punkt);
     return pfad + QStringLiteral(".html");
 }
+
+namespace kelvo
+{
+
+void zahlNachMuster(QString& ziel, qint64 n, const char* muster)
+{
+    char ziffern[24];
+    const int anzahl = std::snprintf(ziffern, sizeof ziffern, "%lld", (long long)(n < 0 ? 0 : n));
+    char rueckwaerts[48];
+    int r = 0;
+    int z = anzahl;
+    for (int i = int(std::strlen(muster)) - 1; i >= 0; --i) {
+        const char m = muster[i];
+        if (m == ' ')
+            rueckwaerts[r++] = ' ';
+        else if (z > 0)
+            rueckwaerts[r++] = ziffern[--z];
+        else if (m == '0')
+            rueckwaerts[r++] = '0';
+    }
+    char text[72];
+    int t = 0;
+    for (int i = 0; i < z; ++i)
+        text[t++] = ziffern[i];
+    while (r > 0)
+        text[t++] = rueckwaerts[--r];
+    ziel.append(QLatin1String(text, t));
+}
+
+QString zahlNachMuster(qint64 n, const char* muster)
+{
+    QString text;
+    zahlNachMuster(text, n, muster);
+    return text;
+}
+
+} // namespace kelvo

@@ -8,6 +8,13 @@
 namespace kelvo
 {
 
+// Digits of n (negative counts as 0) put into a pattern from the right: '#' takes a digit or
+// vanishes, '0' takes a digit or stays "0", blanks stay; digits left over go in front.
+// "# ### ###" gives "  12" and "12 345 678"; "000 000 000" gives "000 001 234". The pattern
+// has at most 40 characters.
+void zahlNachMuster(QString& ziel, qint64 n, const char* muster);
+QString zahlNachMuster(qint64 n, const char* muster);
+
 // Thrown by Zahl_aus_Text when the kept characters do not form an integer; the caller
 // decides what a bad number means for its command.
 class Zahlfehler : public std::invalid_argument

@@ -1,5 +1,7 @@
 #include "core/ordner.h"
 
+#include "core/explorer.h"
+
 #include "core/dateiklassen.h"
 #include "core/einstellungen.h"
 #include "core/hilfen.h"
@@ -59,39 +61,6 @@ private:
     const kelvo::Datumstexte* m_letzte = nullptr;
 };
 
-// Digits of n put into a pattern from the right: '#' takes a digit or vanishes, '0' takes a
-// digit or stays "0", blanks stay; digits left over go in front.
-void nachMuster(QString& ziel, qint64 n, const char* muster)
-{
-    char ziffern[24];
-    const int anzahl = std::snprintf(ziffern, sizeof ziffern, "%lld", (long long)(n < 0 ? 0 : n));
-    char rueckwaerts[48];
-    int r = 0;
-    int z = anzahl;
-    for (int i = int(std::strlen(muster)) - 1; i >= 0; --i) {
-        const char m = muster[i];
-        if (m == ' ')
-            rueckwaerts[r++] = ' ';
-        else if (z > 0)
-            rueckwaerts[r++] = ziffern[--z];
-        else if (m == '0')
-            rueckwaerts[r++] = '0';
-    }
-    char text[72];
-    int t = 0;
-    for (int i = 0; i < z; ++i)
-        text[t++] = ziffern[i];
-    while (r > 0)
-        text[t++] = rueckwaerts[--r];
-    ziel.append(QLatin1String(text, t));
-}
-
-QString nachMuster(qint64 n, const char* muster)
-{
-    QString text;
-    nachMuster(text, n, muster);
-    return text;
-}
 } // namespace
 
 namespace kelvo
@@ -107,6 +76,12 @@ void setzeExplorer(Explorer* e)
     g_explorer = e;
 }
 
+Fensterdienste& fensterdienste()
+{
+    static Fensterdienste dienste;
+    return dienste;
+}
+
 QString mitTrenner(const QString& ordner)
 {
     if (ordner.endsWith(QLatin1Char('/')))
@@ -116,12 +91,12 @@ QString mitTrenner(const QString& ordner)
 
 QString kurzeGroesse(qint64 bytes)
 {
-    return nachMuster(bytes, "# ### ###");
+    return kelvo::zahlNachMuster(bytes, "# ### ###");
 }
 
 QString gepolsterteGroesse(qint64 bytes)
 {
-    return nachMuster(bytes, "000 000 000");
+    return kelvo::zahlNachMuster(bytes, "000 000 000");
 }
 
 bool wirdGelistet(const QString& name, bool istOrdner)
@@ -141,9 +116,9 @@ QString eintragText(const QString& name, qint64 groesse, const Datumstexte& datu
     if (sortierart == 1) {
         e.append(datum.schluessel);
         e.append(QLatin1String(" * "));
-        nachMuster(e, groesse, "# ### ###");
+        kelvo::zahlNachMuster(e, groesse, "# ### ###");
     } else {
-        nachMuster(e, groesse, "000 000 000");
+        kelvo::zahlNachMuster(e, groesse, "000 000 000");
         e.append(QLatin1String(" * "));
         e.append(datum.text);
     }

@@ -2,16 +2,18 @@
 // The current folder and the listing of a folder into the main window's two lists: the picture
 // list and the list of all other files.
 //
-// The rules here never touch a widget. The main window installs itself as the kelvo::Explorer;
-// without one (rule tests, before the window exists) the current folder is the remembered one
-// and listing a folder shows nothing.
+// The rules here never touch a widget; they reach the main window through kelvo::Explorer
+// (core/explorer.h). Without one (rule tests, before the window exists) the current folder is
+// the remembered one and listing a folder shows nothing.
+
+#include "core/programmzustand.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 // List mode for the run: 1 by date, 2 by size, any other value by name.
-inline int Sortierart = 0;
+inline int& Sortierart = kelvo::programmzustand().sortierart;
 
 // The current folder with a trailing separator: the folder of the tree's selected node, else
 // the remembered one; a lone "/" when there is neither.
@@ -43,23 +45,6 @@ namespace kelvo
 
 inline const QString schluesselLetzteDatei =
     QStringLiteral("Zuletzt gezeigte Datei (vollstaendiger Pfad)");
-
-// What the rules need of the main window. Installed by the window for its lifetime.
-class Explorer
-{
-public:
-    virtual ~Explorer() = default;
-    // Folder of the tree's selected node with a trailing separator; empty when none is
-    // selected.
-    virtual QString baumOrdner() const = 0;
-    // Walks the tree to the folder and lists it (folder already remembered).
-    virtual void ordnerZeigen(const QString& ordner) = 0;
-    virtual void ordnerEinlesen(const QString& ordner) = 0;
-    // Text of the current entry of the picture list (bilder) or the file list; empty if none.
-    virtual QString aktuellerEintrag(bool bilder) const = 0;
-};
-Explorer* explorer();
-void setzeExplorer(Explorer* e);
 
 // "# ### ###": groups of three digits, the two blanks always present, further digits in
 // front ("  12", " 1 234", "12 345 678").

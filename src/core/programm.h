@@ -1,6 +1,8 @@
 #pragma once
 // Program folder and the state an instance keeps for its whole run.
 
+#include "core/programmzustand.h"
+
 #include <QString>
 
 // Folder of the running program file, with a trailing separator.
@@ -16,12 +18,9 @@ void Aufraeumen_beim_Start();
 
 // Instance marker in the program folder.
 QString Instanzdatei();
-inline QString Instanzschluessel = QStringLiteral("aktdir_instanz1");
-inline bool Zweitmonitor_Modus = false;
-inline int Nebeninstanz_Oben = 0;
-// The editor's text is saved.
-inline bool gespeichert = true;
-// Marked files, shared with other instances through their lists in the program folder.
-#include <QStringList>
-inline QStringList vorgemerkte_Bilder;
-inline QStringList vorgemerkte_Texte;
+inline QString& Instanzschluessel = kelvo::programmzustand().instanzschluessel;
+inline bool& Zweitmonitor_Modus = kelvo::programmzustand().zweitmonitorModus;
+inline int& Nebeninstanz_Oben = kelvo::programmzustand().nebeninstanzOben;
+inline bool& gespeichert = kelvo::programmzustand().gespeichert;
+inline QStringList& vorgemerkte_Bilder = kelvo::programmzustand().vorgemerkteBilder;
+inline QStringList& vorgemerkte_Texte = kelvo::programmzustand().vorgemerkteTexte;

@@ -12,6 +12,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+
+#include <QStringDecoder>
 
 namespace kelvo
 {
@@ -251,18 +254,10 @@ qsizetype byteLaenge(const QString& text)
 
 QString AnsiNachUtf8(const QString& text)
 {
-    // Windows-1252 bytes 0x80..0x9F; the rest of the upper half equals Latin-1.
-    static constexpr char16_t oben[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    const QByteArray bytes = kelvo::bytesAusText(text);
-    QString ergebnis;
-    ergebnis.resize(bytes.size());
-    auto* w = reinterpret_cast<char16_t*>(ergebnis.data());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *w++ = (b >= 0x80 && b < 0xA0) ? oben[b - 0x80] : char16_t(b);
-    }
-    return ergebnis;
+    // Qt's decoder (through ICU) maps the five undefined bytes to the control characters of
+    // the same number.
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        throw std::runtime_error("Programmierfehler: keine Zeichentabelle Windows-1252");
+    return windows1252.decode(kelvo::bytesAusText(text));
 }

@@ -150,5 +150,5 @@ void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool z
 // Reads every byte of the text's bytes as a Windows-1252 character and gives it as text
 // (so as UTF-8 when saved). The text is not examined first: applied to UTF-8 text it doubles
 // the encoding. The five bytes Windows-1252 leaves undefined become the control characters of
-// the same number, as Windows does.
+// the same number, as the code page's usual decoders do.
 QString AnsiNachUtf8(const QString& text);

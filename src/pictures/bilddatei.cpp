@@ -3,6 +3,7 @@
 #include "core/bildhilfen.h"
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
+#include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 
@@ -271,19 +272,7 @@ QString Dateigroesse_Text(const QString& pfad)
     const QFileInfo info(pfad);
     if (!info.exists() || info.isDir())
         return QString();
-    // The pattern "# ### ### ###": its blanks stay where digits are missing, further
-    // digits go in front.
-    const QString ziffern = QString::number(info.size());
-    const QString muster = QStringLiteral("# ### ### ###");
-    QString text;
-    qsizetype z = ziffern.size();
-    for (qsizetype m = muster.size() - 1; m >= 0; --m) {
-        if (muster[m] == QLatin1Char(' '))
-            text.prepend(QLatin1Char(' '));
-        else if (z > 0)
-            text.prepend(ziffern[--z]);
-    }
-    return ziffern.left(z) + text + QStringLiteral("Byte");
+    return kelvo::zahlNachMuster(info.size(), "# ### ### ###") + QStringLiteral("Byte");
 }
 
 QString Dateidatum_Text(const QString& pfad)

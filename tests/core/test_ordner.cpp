@@ -1,4 +1,5 @@
 #include "core/einstellungen.h"
+#include "core/explorer.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 #include "testordner.h"

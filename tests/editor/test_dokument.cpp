@@ -136,6 +136,20 @@ TEST(Dokumentform, FremdeBytesBleibenErhalten)
                   QByteArray(10, ' ') + "\r\n");
     EXPECT_EQ(AnsiNachUtf8(s("ä")), s("Ã¤")) << "applied to UTF-8 it doubles the encoding";
 
+    // The whole upper half: 0x80..0x9F by the code page (the five undefined bytes become the
+    // control characters of the same number), the rest as Latin-1.
+    static constexpr char16_t steuerbereich[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray obereHaelfte;
+    QString erwartet;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        obereHaelfte.append(char(b));
+        erwartet.append(QChar(b < 0xA0 ? steuerbereich[b - 0x80] : char16_t(b)));
+    }
+    EXPECT_EQ(AnsiNachUtf8(oeffnen(obereHaelfte).text), erwartet);
+
     // A UTF-8 file with one stray byte: the valid characters convert, the stray byte stays.
     const QByteArray gemischt = "ä \xE4 \xC3" + QByteArray(10, ' ') + "\r\n";
     EXPECT_EQ(kelvo::dokumentSpeichern(oeffnen(gemischt).text, 1, Speicherbefehl::Speichern),

@@ -1,3 +1,4 @@
+#include "core/explorer.h"
 #include "core/bildhilfen.h"
 #include "core/einstellungen.h"
 #include "core/ordner.h"

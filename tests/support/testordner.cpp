@@ -69,17 +69,8 @@ QByteArray Testordner::lesen(const QString& pfad)
 
 void globalenZustandZuruecksetzen()
 {
-    Einstellungen.clear();
-    Tonlaenge = 1.0;
-    Instanzschluessel = QStringLiteral("aktdir_instanz1");
-    Zweitmonitor_Modus = false;
-    Nebeninstanz_Oben = 0;
-    gespeichert = true;
+    kelvo::programmzustand() = {};
     Editordatei.clear();
-    Sortierart = 0;
-    Ueberschreibmodus = 0;
-    vorgemerkte_Bilder.clear();
-    vorgemerkte_Texte.clear();
     Bildmodus = 0;
     neu_laden = true;
     Zoomprozent = 100;

@@ -5,6 +5,7 @@
 #include "core/einstellungen.h"
 #include "platform/forms/dialogfenster.h"
 #include "core/explorer.h"
+#include "app/forms/dateioeffnen.h"
 #include "app/forms/formulare.h"
 #include "core/hilfen.h"
 #include "core/instanz.h"
@@ -17,6 +18,7 @@
 #include "pictures/bildpuffer.h"
 #include "platform/plattform.h"
 #include "tools/forms/tform9_merkzettel.h"
+#include "widgets/fokus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -488,7 +490,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::fenstermenuePruefen()
 {
-    // Other windows enable the picture and text window entries by their place in the menu.
+    // The picture and text window entries must stay the first two of the "Fenster" menu.
     const QList<QAction*> oben = MainMenu1->actions();
     QList<QAction*> fenster;
     if (oben.size() > 3 && oben[3]->menu())
@@ -742,9 +744,60 @@ void TForm1::ordnerEinlesen(const QString& ordner)
 
 QString TForm1::aktuellerEintrag(bool bilder) const
 {
-    const kelvo::Dateiliste* liste = bilder ? ListBox_Bild : ListBox_Text;
-    const int i = liste->itemIndex();
-    return i < 0 ? QString() : liste->eintrag(i);
+    const int i = liste(bilder)->itemIndex();
+    return i < 0 ? QString() : liste(bilder)->eintrag(i);
+}
+
+int TForm1::anzahl(bool bilder) const
+{
+    return liste(bilder)->anzahl();
+}
+
+QString TForm1::listeneintrag(bool bilder, int zeile) const
+{
+    return liste(bilder)->eintrag(zeile);
+}
+
+int TForm1::aktuelleZeile(bool bilder) const
+{
+    return liste(bilder)->itemIndex();
+}
+
+void TForm1::setzeAktuelleZeile(bool bilder, int zeile)
+{
+    liste(bilder)->setItemIndex(zeile);
+}
+
+QStringList TForm1::ausgewaehlteEintraege(bool bilder) const
+{
+    return liste(bilder)->ausgewaehlteEintraege();
+}
+
+void TForm1::listeFokussieren(bool bilder)
+{
+    fokussieren(liste(bilder));
+}
+
+int TForm1::fensterbreite() const
+{
+    return width();
+}
+
+void TForm1::fenstereintragFreigeben(bool bilder)
+{
+    if (QAction* a = menuEintrag(bilder ? QStringLiteral("MI_bildfenster")
+                                        : QStringLiteral("MI_textfenster")))
+        a->setEnabled(true);
+}
+
+void TForm1::schliessen()
+{
+    close();
+}
+
+void TForm1::dateiOeffnen(const QString& pfad)
+{
+    Datei_oeffnen(pfad);
 }
 
 // ---- Navigation ----
@@ -866,8 +919,8 @@ void TForm1::Schrift_setzen(int groesse)
     setzen(ListBox_Text);
     if (Form9info)
         setzen(Form9info->M_info);
-    if (Editorschrift_setzen)
-        Editorschrift_setzen(groesse > 0 ? groesse : 10);
+    if (const auto& editorschrift = kelvo::fensterdienste().editorschriftSetzen)
+        editorschrift(groesse > 0 ? groesse : 10);
     B_plus->setText(groesse > 0 ? QStringLiteral("-") : QStringLiteral("+"));
 }
 
@@ -882,8 +935,8 @@ void TForm1::ListBox_BildClick()
     if (!QFileInfo::exists(pfad))
         return;
     neu_laden = true;
-    if (Bildvorschau_anzeigen)
-        Bildvorschau_anzeigen(pfad);
+    if (const auto& vorschau = kelvo::fensterdienste().bildvorschauAnzeigen)
+        vorschau(pfad);
 }
 
 void TForm1::ListBox_TextClick()

@@ -4,6 +4,7 @@
 // main menu and three context menus.
 
 #include "widgets/dateiliste.h"
+#include "core/explorer.h"
 #include "core/ordner.h"
 
 #include <QImage>
@@ -166,6 +167,17 @@ private:
     void ordnerZeigen(const QString& ordner) override;
     void ordnerEinlesen(const QString& ordner) override;
     QString aktuellerEintrag(bool bilder) const override;
+    int anzahl(bool bilder) const override;
+    QString listeneintrag(bool bilder, int zeile) const override;
+    int aktuelleZeile(bool bilder) const override;
+    void setzeAktuelleZeile(bool bilder, int zeile) override;
+    QStringList ausgewaehlteEintraege(bool bilder) const override;
+    void listeFokussieren(bool bilder) override;
+    int fensterbreite() const override;
+    void fenstereintragFreigeben(bool bilder) override;
+    void schliessen() override;
+    void dateiOeffnen(const QString& pfad) override;
+    kelvo::Dateiliste* liste(bool bilder) const { return bilder ? ListBox_Bild : ListBox_Text; }
 
     bool m_ersterAnstrich = true;
     bool m_weitereInstanz = false;

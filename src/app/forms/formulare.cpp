@@ -1,5 +1,8 @@
 #include "app/forms/formulare.h"
 
+#include "core/explorer.h"
+#include "pictures/bilddatei.h"
+
 #include "platform/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
@@ -26,6 +29,7 @@ template <class T> T* erzeuge(T*& ziel)
 
 void Fenster_erzeugen()
 {
+    kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
     erzeuge(Form1);
     erzeuge(Form9frage);
     erzeuge(Form2bild);

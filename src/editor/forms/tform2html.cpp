@@ -100,7 +100,7 @@ TForm2HTML::TForm2HTML(QWidget* parent) : QDialog(parent)
     // FormCreate
     Browserprozess = new QProcess(this);
     Browserprozess->setObjectName(QStringLiteral("Browserprozess"));
-    Editorschrift_setzen = [this](int punkte) { Schrift_setzen(punkte); };
+    kelvo::fensterdienste().editorschriftSetzen = [this](int punkte) { Schrift_setzen(punkte); };
 }
 
 TForm2HTML::~TForm2HTML()
@@ -110,7 +110,7 @@ TForm2HTML::~TForm2HTML()
 
 void TForm2HTML::FormDestroy()
 {
-    Editorschrift_setzen = nullptr;
+    kelvo::fensterdienste().editorschriftSetzen = nullptr;
     if (Browserprozess && Browserprozess->state() != QProcess::NotRunning) {
         Browserprozess->terminate();
         if (!Browserprozess->waitForFinished(2000))

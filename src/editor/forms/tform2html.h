@@ -5,7 +5,7 @@
 //
 // For the main window: Datei_laden(pfad) shows a file, MI_neuhtmlClick(action or nullptr)
 // starts a new document, show() brings the editor back (F11). The font size of the explorer
-// reaches the editor through Editorschrift_setzen (app/forms/explorer.h).
+// reaches the editor through kelvo::fensterdienste() (core/explorer.h).
 
 #include "editor/dokument.h"
 #include "editor/markup.h"

@@ -5,9 +5,7 @@
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
-#include "app/forms/dateioeffnen.h"
-#include "app/forms/form1.h"
-#include "app/forms/formulare.h"
+#include "core/explorer.h"
 #include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/programm.h"
@@ -102,10 +100,8 @@ void TForm2HTML::fensterBemessen(int oben, int hoeheAbzug)
 
 void TForm2HTML::textfensterFreigeben()
 {
-    if (!Form1)
-        return;
-    if (QAction* a = Form1->menuEintrag(QStringLiteral("MI_textfenster")))
-        a->setEnabled(true);
+    if (kelvo::Explorer* e = kelvo::explorer())
+        e->fenstereintragFreigeben(false);
 }
 
 bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
@@ -450,8 +446,8 @@ void TForm2HTML::FormClose()
 {
     Aenderungen_sichern();
     // A further instance started for the editor ends with it.
-    if (Nebeninstanz_Oben > 0 && Form1)
-        Form1->close();
+    if (Nebeninstanz_Oben > 0 && kelvo::explorer())
+        kelvo::explorer()->schliessen();
 }
 
 void TForm2HTML::MenuItem3Click()
@@ -503,6 +499,7 @@ void TForm2HTML::Stylesheet_oeffnen(const QString& editordatei)
             return;
         const QString voll = ordner + QLatin1Char('/') + rest.left(q);
         if (kelvo::istRegulaereDatei(voll))
-            Datei_oeffnen(voll);
+            if (kelvo::Explorer* e = kelvo::explorer())
+                e->dateiOeffnen(voll);
     }
 }

@@ -5,13 +5,10 @@
 #include "editor/forms/tform2html.h"
 
 #include "core/dialoge.h"
-#include "widgets/dateiliste.h"
-#include "app/forms/form1.h"
-#include "app/forms/formulare.h"
+#include "core/explorer.h"
 #include "core/ordner.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform9farbe.h"
-#include "pictures/bilddatei.h"
 
 #include <QCheckBox>
 
@@ -159,14 +156,15 @@ void TForm2HTML::SpeedButton3Click()
 void TForm2HTML::MI_Bild_einfuegenClick()
 {
     QStringList namen;
-    if (Form1) {
-        for (const QString& eintrag : Form1->ListBox_Bild->ausgewaehlteEintraege())
+    if (kelvo::Explorer* e = kelvo::explorer()) {
+        for (const QString& eintrag : e->ausgewaehlteEintraege(true))
             namen.append(Dateiname_aus_Eintrag(eintrag));
     }
     const QString ordner = aktueller_Ordner();
+    const auto& groesse = kelvo::fensterdienste().bildgroesseFuerTag;
     einfuegen({Bildtags_erzeugen(namen,
-                                 [&ordner](const QString& name) {
-                                     return kelvo::Bildgroesse_fuer_Tag(ordner + name);
+                                 [&ordner, &groesse](const QString& name) {
+                                     return groesse ? groesse(ordner + name) : QSize();
                                  }),
                -1,
                {}});

@@ -1,7 +1,6 @@
 #include "editor/forms/tform2reinertext.h"
 
 #include "core/dialoge.h"
-#include "app/forms/formulare.h"
 #include "editor/bytesicht.h"
 #include "platform/plattform.h"
 

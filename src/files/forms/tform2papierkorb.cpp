@@ -1,7 +1,7 @@
 #include "files/forms/tform2papierkorb.h"
 
 #include "core/explorer.h"
-#include "app/forms/formulare.h"
+#include "core/ordner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,8 +220,8 @@ void TForm2papierkorb::ListBox_bildDblClick()
     if (!zeile)
         return;
     // The preview window installs this when it is created.
-    if (Bildvorschau_anzeigen)
-        Bildvorschau_anzeigen(zeile->data(Qt::UserRole).toString());
+    if (const auto& vorschau = kelvo::fensterdienste().bildvorschauAnzeigen)
+        vorschau(zeile->data(Qt::UserRole).toString());
 }
 
 void Papierkorb_einlesen()

@@ -1,7 +1,6 @@
 #include "files/forms/tform9loeschen.h"
 
 #include "core/einstellungen.h"
-#include "app/forms/formulare.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/loeschen.h"
 

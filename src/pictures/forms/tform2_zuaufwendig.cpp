@@ -1,7 +1,6 @@
 #include "pictures/forms/tform2_zuaufwendig.h"
 
-#include "app/forms/form1.h"
-#include "app/forms/formulare.h"
+#include "core/explorer.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/forms/tform2kl.h"
 
@@ -20,7 +19,7 @@ Tform2_zuaufwendig::Tform2_zuaufwendig(QWidget* parent)
     setFixedSize(376, 149);
     setAutoFillBackground(true);
     QPalette farben = palette();
-    // 14478065 of the first version, a light beige.
+    // A light beige (colour number 14478065, blue in the high byte).
     farben.setColor(QPalette::Window, QColor(0xF1, 0xEA, 0xDC));
     setPalette(farben);
 
@@ -99,7 +98,7 @@ QString Tform2_zuaufwendig::megabyteText(qint64 bytes)
 
 void Tform2_zuaufwendig::showEvent(QShowEvent* e)
 {
-    move((Form1 ? Form1->width() : 0) + 25, 0);
+    move((kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 25, 0);
     QDialog::showEvent(e);
 }
 

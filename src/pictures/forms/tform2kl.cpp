@@ -6,8 +6,7 @@
 #include "core/dateihilfen.h"
 #include "core/dialoge.h"
 #include "core/explorer.h"
-#include "app/forms/form1.h"
-#include "app/forms/formulare.h"
+#include "core/ordner.h"
 #include "core/papierkorb.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
@@ -63,45 +62,46 @@ qint64 ziffernwert(const QString& text)
     return n;
 }
 
-kelvo::Dateiliste* bildliste()
+void bildlisteFokussieren()
 {
-    return Form1 ? Form1->ListBox_Bild : nullptr;
+    if (kelvo::Explorer* e = kelvo::explorer())
+        e->listeFokussieren(true);
 }
 
 // Moves the picture list's current entry by schritt; where there is no such entry the hint
 // is shown and false returned.
 bool eintragWechseln(int schritt, const QString& hinweis)
 {
-    kelvo::Dateiliste* liste = bildliste();
-    const int i = liste ? liste->itemIndex() : -1;
-    const bool moeglich = liste && (schritt > 0 ? i < liste->anzahl() - 1 : i > 0);
+    kelvo::Explorer* liste = kelvo::explorer();
+    const int i = liste ? liste->aktuelleZeile(true) : -1;
+    const bool moeglich = liste && (schritt > 0 ? i < liste->anzahl(true) - 1 : i > 0);
     if (!moeglich) {
         Hinweis_einblenden(hinweis, 500);
         return false;
     }
-    liste->setItemIndex(i + schritt);
+    liste->setzeAktuelleZeile(true, i + schritt);
     return true;
 }
 
 // Shows the picture list's current entry where Bildmodus says.
 void eintragZeigen()
 {
-    kelvo::Dateiliste* liste = bildliste();
-    const int i = liste ? liste->itemIndex() : -1;
+    kelvo::Explorer* liste = kelvo::explorer();
+    const int i = liste ? liste->aktuelleZeile(true) : -1;
     if (i < 0)
         return;
-    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->eintrag(i));
+    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->listeneintrag(true, i));
     switch (Bildmodus) {
     case 0:
         Bildvorschau(pfad);
         break;
     case 1:
-        if (Datei_Bildschirmgroesse_aufruf)
-            Datei_Bildschirmgroesse_aufruf(pfad);
+        if (kelvo::fensterdienste().dateiBildschirmgroesse)
+            kelvo::fensterdienste().dateiBildschirmgroesse(pfad);
         break;
     case 2:
-        if (Datei_Originalgroesse_aufruf)
-            Datei_Originalgroesse_aufruf(pfad);
+        if (kelvo::fensterdienste().dateiOriginalgroesse)
+            kelvo::fensterdienste().dateiOriginalgroesse(pfad);
         break;
     default:
         // The crop tool keeps its picture.
@@ -132,10 +132,8 @@ void Bildvorschau(const QString& pfad)
     const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
     if (pfad != aktueller_Ordner() + pfad.mid(ordner.size()))
         Datei_zeigen(ordner);
-    if (Form1) {
-        if (QAction* eintrag = Form1->menuEintrag(QStringLiteral("MI_bildfenster")))
-            eintrag->setEnabled(true);
-    }
+    if (kelvo::Explorer* e = kelvo::explorer())
+        e->fenstereintragFreigeben(true);
     const QString groesse = Bildmodus == 0 ? Dateigroesse_Text(pfad) : QString();
     f.L_groesse->setText(groesse + QStringLiteral(" Bitte warten, bis Bild geladen!"));
     // Painted at once, without handling events: a key or click during the load must not
@@ -143,7 +141,7 @@ void Bildvorschau(const QString& pfad)
     if (f.isVisible())
         f.L_groesse->repaint();
     if (zu_gross(ziffernwert(groesse), pfad)) {
-        fokussieren(bildliste());
+        bildlisteFokussieren();
         return;
     }
     const QSize flaeche = f.geraeteflaeche();
@@ -334,14 +332,14 @@ TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
         w->installEventFilter(this);
 
     knoepfeFreigeben();
-    Bildvorschau_anzeigen = [](const QString& pfad) { Bildvorschau(pfad); };
+    kelvo::fensterdienste().bildvorschauAnzeigen = [](const QString& pfad) { Bildvorschau(pfad); };
 }
 
 QSize TForm2kl::fenstergroesse() const
 {
     const QList<QRect> bildschirme = kelvo::plattform().bildschirme();
     const QSize schirm = bildschirme.isEmpty() ? QSize(1920, 1080) : bildschirme.first().size();
-    const int hauptbreite = Form1 ? Form1->width() : 0;
+    const int hauptbreite = kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0;
     return QSize(schirm.width() - hauptbreite - 15, schirm.height() - 15);
 }
 
@@ -386,7 +384,7 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
     Image1->setzen(anzeige);
 
     if (Vorschau_erstmals) {
-        move((Form1 ? Form1->width() : 0) + 15, 0);
+        move((kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 15, 0);
         Vorschau_erstmals = false;
     }
     setWindowTitle(QStringLiteral("Bildvorschau    ") + pfad);
@@ -404,11 +402,11 @@ QString TForm2kl::groessenzeile(QSize groesse, const QString& pfad)
 
 void TForm2kl::knoepfeFreigeben()
 {
-    Button1->setEnabled(bool(Datei_Bildschirmgroesse_aufruf));
-    Button2->setEnabled(bool(Datei_Originalgroesse_aufruf));
-    B_Bild_bearbeiten->setEnabled(bool(Bildschneiden_oeffnen_aufruf));
-    Button4->setEnabled(bool(Drucken_oeffnen_aufruf));
-    BB_alle_ausg_bilder_speichern->setEnabled(Speichern_oeffnen_aufruf && Stapel_oeffnen_aufruf);
+    Button1->setEnabled(bool(kelvo::fensterdienste().dateiBildschirmgroesse));
+    Button2->setEnabled(bool(kelvo::fensterdienste().dateiOriginalgroesse));
+    B_Bild_bearbeiten->setEnabled(bool(kelvo::fensterdienste().bildschneidenOeffnen));
+    Button4->setEnabled(bool(kelvo::fensterdienste().druckenOeffnen));
+    BB_alle_ausg_bilder_speichern->setEnabled(kelvo::fensterdienste().speichernOeffnen && kelvo::fensterdienste().stapelOeffnen);
 }
 
 void TForm2kl::showEvent(QShowEvent* e)
@@ -432,34 +430,34 @@ void TForm2kl::SpeedButton2Click()
 
 void TForm2kl::Button1Click()
 {
-    if (!Datei_Bildschirmgroesse_aufruf)
+    if (!kelvo::fensterdienste().dateiBildschirmgroesse)
         return;
-    Datei_Bildschirmgroesse_aufruf(kelvo::aktuellesBild());
+    kelvo::fensterdienste().dateiBildschirmgroesse(kelvo::aktuellesBild());
     close();
 }
 
 void TForm2kl::Button2Click()
 {
-    if (!Datei_Originalgroesse_aufruf)
+    if (!kelvo::fensterdienste().dateiOriginalgroesse)
         return;
-    Datei_Originalgroesse_aufruf(kelvo::aktuellesBild());
+    kelvo::fensterdienste().dateiOriginalgroesse(kelvo::aktuellesBild());
     close();
 }
 
 void TForm2kl::B_Bild_bearbeitenClick()
 {
-    if (!Bildschneiden_oeffnen_aufruf)
+    if (!kelvo::fensterdienste().bildschneidenOeffnen)
         return;
     kelvo::Bildpuffer_laden();
-    Bildschneiden_oeffnen_aufruf(Bildpuffer1);
+    kelvo::fensterdienste().bildschneidenOeffnen(Bildpuffer1);
     close();
 }
 
 void TForm2kl::Image1MouseDown()
 {
-    if (!Datei_Bildschirmgroesse_aufruf)
+    if (!kelvo::fensterdienste().dateiBildschirmgroesse)
         return;
-    Datei_Bildschirmgroesse_aufruf(kelvo::aktuellesBild());
+    kelvo::fensterdienste().dateiBildschirmgroesse(kelvo::aktuellesBild());
     close();
 }
 
@@ -512,10 +510,10 @@ void TForm2kl::drehen(int winkel)
 
 void TForm2kl::Button4Click()
 {
-    if (!Drucken_oeffnen_aufruf)
+    if (!kelvo::fensterdienste().druckenOeffnen)
         return;
     kelvo::Bildpuffer_laden();
-    Drucken_oeffnen_aufruf();
+    kelvo::fensterdienste().druckenOeffnen();
 }
 
 void TForm2kl::B_loeschenClick()
@@ -535,18 +533,18 @@ void TForm2kl::B_loeschenClick()
 
 void TForm2kl::BB_alle_ausg_bilder_speichernClick()
 {
-    if (!Speichern_oeffnen_aufruf || !Stapel_oeffnen_aufruf)
+    if (!kelvo::fensterdienste().speichernOeffnen || !kelvo::fensterdienste().stapelOeffnen)
         return;
     QStringList pfade;
-    if (kelvo::Dateiliste* liste = bildliste()) {
-        for (const QString& eintrag : liste->ausgewaehlteEintraege())
+    if (kelvo::Explorer* e = kelvo::explorer()) {
+        for (const QString& eintrag : e->ausgewaehlteEintraege(true))
             pfade << aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag);
     }
     if (pfade.size() > 1) {
-        Stapel_oeffnen_aufruf(pfade);
+        kelvo::fensterdienste().stapelOeffnen(pfade);
     } else {
         kelvo::Bildpuffer_laden();
-        Speichern_oeffnen_aufruf(Bildpuffer1);
+        kelvo::fensterdienste().speichernOeffnen(Bildpuffer1);
     }
     Ansicht_aktualisieren();
 }
@@ -572,21 +570,21 @@ bool TForm2kl::FormKeyDown(QKeyEvent* e)
     case Qt::Key_2:
         if (!ziffernblock)
             return false;
-        if (Datei_Bildschirmgroesse_aufruf)
-            Datei_Bildschirmgroesse_aufruf(pfad);
+        if (kelvo::fensterdienste().dateiBildschirmgroesse)
+            kelvo::fensterdienste().dateiBildschirmgroesse(pfad);
         return true;
     case Qt::Key_3:
         if (!ziffernblock)
             return false;
-        if (Datei_Originalgroesse_aufruf)
-            Datei_Originalgroesse_aufruf(pfad);
+        if (kelvo::fensterdienste().dateiOriginalgroesse)
+            kelvo::fensterdienste().dateiOriginalgroesse(pfad);
         return true;
     case Qt::Key_4:
         if (!ziffernblock)
             return false;
-        if (Bildschneiden_oeffnen_aufruf) {
+        if (kelvo::fensterdienste().bildschneidenOeffnen) {
             kelvo::Bildpuffer_laden();
-            Bildschneiden_oeffnen_aufruf(Bildpuffer1);
+            kelvo::fensterdienste().bildschneidenOeffnen(Bildpuffer1);
         }
         return true;
     case Qt::Key_Escape:

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -25,14 +24,8 @@ void vorheriges_Bild();
 // then asks.
 bool zu_gross(qint64 groesse, const QString& pfad);
 
-// Windows that the preview opens and that are built on their own: each sets its entry when
-// it is created. Buttons and keys whose entry is empty are disabled or do nothing.
-inline std::function<void(const QString&)> Datei_Bildschirmgroesse_aufruf;
-inline std::function<void(const QString&)> Datei_Originalgroesse_aufruf;
-inline std::function<void(QImage&)> Bildschneiden_oeffnen_aufruf;
-inline std::function<void()> Drucken_oeffnen_aufruf;
-inline std::function<void(QImage&)> Speichern_oeffnen_aufruf;
-inline std::function<void(const QStringList&)> Stapel_oeffnen_aufruf;
+// The windows that the preview opens are reached through kelvo::fensterdienste(): buttons
+// and keys whose window is not there are disabled or do nothing.
 
 namespace kelvo
 {

@@ -1,7 +1,6 @@
 #include "platform/forms/qt_plattform.h"
 
 #include "platform/forms/dialogfenster.h"
-#include "app/forms/formulare.h"
 #include "core/programm.h"
 
 #include <QAudioDevice>

@@ -1,7 +1,6 @@
 #include "tools/forms/tform9_rechner.h"
 
 #include "core/einstellungen.h"
-#include "app/forms/formulare.h"
 #include "platform/plattform.h"
 #include "tools/rechner.h"
 

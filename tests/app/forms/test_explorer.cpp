@@ -63,14 +63,14 @@ protected:
     ~Explorertest() override
     {
         Sortierart = 0;
-        Bildvorschau_anzeigen = m_vorschau;
-        Editorschrift_setzen = m_editorschrift;
+        kelvo::fensterdienste().bildvorschauAnzeigen = m_vorschau;
+        kelvo::fensterdienste().editorschriftSetzen = m_editorschrift;
     }
 
     TForm1& f = *Form1;
     // The preview and the editor windows install these; tests replace them for a while.
-    const std::function<void(const QString&)> m_vorschau = Bildvorschau_anzeigen;
-    const std::function<void(int)> m_editorschrift = Editorschrift_setzen;
+    const std::function<void(const QString&)> m_vorschau = kelvo::fensterdienste().bildvorschauAnzeigen;
+    const std::function<void(int)> m_editorschrift = kelvo::fensterdienste().editorschriftSetzen;
 
     // A folder of b pictures and n other files.
     QString ordnerMit(const QString& rel, int b, int n)
@@ -538,7 +538,7 @@ TEST_F(Explorertest, SplitterVerbreitertDasFenster)
 TEST_F(Explorertest, PlusUndMinusSetzenDieSchriftgroesse)
 {
     int editor = -1;
-    Editorschrift_setzen = [&](int g) { editor = g; };
+    kelvo::fensterdienste().editorschriftSetzen = [&](int g) { editor = g; };
     const int normal = QApplication::font(f.ListBox_Text).pointSize();
     ASSERT_EQ(f.B_plus->text(), "+");
     f.B_plus->click();
@@ -564,7 +564,7 @@ TEST_F(Explorertest, KlicksInDieListen)
     Ordner_zeigen(o);
 
     QStringList gezeigt;
-    Bildvorschau_anzeigen = [&](const QString& pfad) { gezeigt << pfad; };
+    kelvo::fensterdienste().bildvorschauAnzeigen = [&](const QString& pfad) { gezeigt << pfad; };
     neu_laden = false;
     const QRect r = f.ListBox_Bild->visualRect(f.ListBox_Bild->model()->index(1, 0));
     QTest::mouseClick(f.ListBox_Bild->viewport(), Qt::LeftButton, {}, r.center());

@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         kelvo::setzeExplorer(nullptr);
-        Bildvorschau_anzeigen = nullptr;
+        kelvo::fensterdienste().bildvorschauAnzeigen = nullptr;
         Form9loeschen->hide();
         Form2papierkorb->hide();
     }
@@ -383,7 +383,7 @@ TEST_F(Papierkorbfenster, DoppelklickZeigtDasBild)
 {
     const QString datei = imKorb("2016_05_20x_12:30.jpg");
     QStringList gezeigt;
-    Bildvorschau_anzeigen = [&](const QString& pfad) { gezeigt << pfad; };
+    kelvo::fensterdienste().bildvorschauAnzeigen = [&](const QString& pfad) { gezeigt << pfad; };
     Papierkorb_einlesen();
     auto* bilder = Form2papierkorb->ListBox_bild;
     bilder->setCurrentRow(0);

@@ -56,12 +56,12 @@ protected:
         Form2kl->hide();
         form2_zuaufwendig->hide();
         form2_zuaufwendig->SpinEdit1->setValue(4);
-        Datei_Bildschirmgroesse_aufruf = nullptr;
+        kelvo::fensterdienste().dateiBildschirmgroesse = nullptr;
     }
     ~Vorschau() override
     {
         Sortierart = 0;
-        Datei_Bildschirmgroesse_aufruf = nullptr;
+        kelvo::fensterdienste().dateiBildschirmgroesse = nullptr;
     }
 
     TForm2kl& f = *Form2kl;
@@ -246,7 +246,7 @@ TEST_F(Vorschau, BlaetternAmEndeUndOhneAktuellenEintrag)
 
     // The arrow keys page; the digit keys of the main keyboard do nothing.
     QString gezeigt;
-    Datei_Bildschirmgroesse_aufruf = [&](const QString& pfad) { gezeigt = pfad; };
+    kelvo::fensterdienste().dateiBildschirmgroesse = [&](const QString& pfad) { gezeigt = pfad; };
     QTest::keyClick(&f, Qt::Key_Up);
     EXPECT_TRUE(warteBis([&] { return f.windowTitle() == "Bildvorschau    " + ordner + "b.jpg"; }));
     QTest::keyClick(f.B_loeschen, Qt::Key_Up); // the window sees keys before its controls
