@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cerrno>
@@ -69,29 +68,133 @@ bool quelleLoeschbar(const QString& quelle, QString* fehler)
 
 } // namespace
 
-bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler)
+// The temporary name beside ziel: a name near the limit of 255 bytes is shortened (never
+// inside a UTF-8 sequence) to leave room for the additions.
+QByteArray temporaerMuster(const QString& ziel)
 {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        setzeFehler(fehler, datei.errorString());
-        return false;
+    const QFileInfo info(ziel);
+    QByteArray name = QFile::encodeName(info.fileName());
+    constexpr qsizetype zusatz = sizeof(".") - 1 + sizeof(".kelvo-XXXXXX") - 1;
+    if (name.size() + zusatz > 255) {
+        name.truncate(255 - zusatz);
+        while (!name.isEmpty() && (uchar(name.back()) & 0xC0) == 0x80)
+            name.chop(1);
+        if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
+            name.chop(1);
     }
-    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
-        setzeFehler(fehler, datei.errorString());
-        datei.cancelWriting();
-        return false;
+    return QFile::encodeName(info.absolutePath() + QLatin1Char('/')) + '.' + name +
+           ".kelvo-XXXXXX";
+}
+
+Neufassung::Neufassung(const QString& ziel, unsigned modus)
+    : m_ziel(QFile::encodeName(ziel)), m_modus(modus & 07777)
+{
+    alteTemporaerdateienEinmalEntfernen(QFileInfo(ziel).absolutePath());
+    m_temp = temporaerMuster(ziel);
+    m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_fehler = errnoText();
+        m_temp.clear();
+        return;
     }
-    // QSaveFile does not fsync; make sure the bytes are on disk before the rename.
-    if (::fsync(datei.handle()) != 0) {
-        setzeFehler(fehler, errnoText());
-        datei.cancelWriting();
+}
+
+unsigned neueDateiModus()
+{
+    // The creation mask narrows a new file's bits as it would for any program's new file;
+    // it can only be read by setting it.
+    static const mode_t maske = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return 0666 & ~unsigned(maske);
+}
+
+Neufassung::~Neufassung()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+}
+
+bool Neufassung::schreiben(const char* daten, qint64 laenge)
+{
+    if (m_fd < 0 || !m_ok)
         return false;
-    }
-    if (!datei.commit()) {
-        setzeFehler(fehler, datei.errorString());
-        return false;
+    while (laenge > 0) {
+        const ssize_t n = ::write(m_fd, daten, size_t(laenge));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            m_fehler = errnoText();
+            m_ok = false;
+            return false;
+        }
+        daten += n;
+        laenge -= n;
+        m_geschrieben += n;
     }
     return true;
+}
+
+bool Neufassung::abschliessen(qint64 erwarteteGroesse, QString* fehler,
+                              const std::function<bool(QString* fehler)>& vorDemErsetzen)
+{
+    if (m_fd < 0) {
+        setzeFehler(fehler, m_fehler);
+        return false;
+    }
+    struct stat st {
+    };
+    bool ok = m_ok && ::fstat(m_fd, &st) == 0 &&
+              st.st_size == (erwarteteGroesse < 0 ? m_geschrieben : erwarteteGroesse);
+    if (m_ok && !ok && m_fehler.isEmpty())
+        m_fehler = QStringLiteral("Datei unvollständig geschrieben");
+    if (ok && m_uid >= 0)
+        [[maybe_unused]] const int eigentuemer = ::fchown(m_fd, uid_t(m_uid), gid_t(m_gid));
+    ok = ok && ::fchmod(m_fd, m_modus) == 0 && (!m_zeiten || ::futimens(m_fd, m_zeiten) == 0) &&
+         ::fsync(m_fd) == 0;
+    if (!ok && m_fehler.isEmpty())
+        m_fehler = errnoText();
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && ok) {
+        m_fehler = errnoText();
+        ok = false;
+    }
+    if (!ok) {
+        setzeFehler(fehler, m_fehler);
+        return false;
+    }
+    if (vorDemErsetzen && !vorDemErsetzen(fehler))
+        return false;
+    if (::rename(m_temp.constData(), m_ziel.constData()) != 0) {
+        setzeFehler(fehler, errnoText());
+        return false;
+    }
+    m_temp.clear();
+    // Make the rename itself durable.
+    const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(m_ziel)).absolutePath());
+    const int ordnerFd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordnerFd >= 0) {
+        ::fsync(ordnerFd);
+        ::close(ordnerFd);
+    }
+    return true;
+}
+
+bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler)
+{
+    struct stat alt {
+    };
+    const bool vorhanden = ::stat(QFile::encodeName(pfad).constData(), &alt) == 0;
+    Neufassung neu(pfad, vorhanden ? (alt.st_mode & 07777) : neueDateiModus());
+    neu.schreiben(bytes);
+    return neu.abschliessen(bytes.size(), fehler);
 }
 
 bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
@@ -100,8 +203,7 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
         setzeFehler(fehler, QStringLiteral("keine Datei: ") + quelle);
         return false;
     }
-    const QByteArray von = QFile::encodeName(quelle);
-    const int ein = ::open(von.constData(), O_RDONLY | O_CLOEXEC);
+    const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
     if (ein < 0) {
         setzeFehler(fehler, errnoText());
         return false;
@@ -109,69 +211,25 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
     struct stat st {
     };
     ::fstat(ein, &st);
-    const QFileInfo zielInfo(ziel);
-    alteTemporaerdateienEinmalEntfernen(zielInfo.absolutePath());
-    const QByteArray tmpOrdner = QFile::encodeName(zielInfo.absolutePath() + QLatin1Char('/'));
-    QByteArray tmpName = QFile::encodeName(zielInfo.fileName());
-    // A name near the limit of 255 bytes leaves no room for the temporary file's additions.
-    constexpr qsizetype zusatz = sizeof(".") - 1 + sizeof(".kelvo-XXXXXX") - 1;
-    if (tmpName.size() + zusatz > 255) {
-        tmpName.truncate(255 - zusatz);
-        while (!tmpName.isEmpty() && (uchar(tmpName.back()) & 0xC0) == 0x80)
-            tmpName.chop(1); // no cut inside a UTF-8 sequence
-        if (!tmpName.isEmpty() && uchar(tmpName.back()) >= 0xC0)
-            tmpName.chop(1);
-    }
-    QByteArray tmp = tmpOrdner + '.' + tmpName + ".kelvo-XXXXXX";
-    const int aus = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (aus < 0) {
-        setzeFehler(fehler, errnoText());
-        ::close(ein);
-        return false;
-    }
-    bool ok = true;
-    off_t geschrieben = 0;
+    // The copy gets the source's permission bits and times, so it appears complete with them.
+    Neufassung neu(ziel, st.st_mode & 0777);
+    const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
+    neu.zeitenSetzen(zeiten);
     std::vector<char> puffer(1 << 20);
+    bool ok = neu.offen();
     while (ok) {
         const ssize_t n = ::read(ein, puffer.data(), puffer.size());
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        ssize_t weg = 0;
-        while (weg < n) {
-            const ssize_t w = ::write(aus, puffer.data() + weg, size_t(n - weg));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                break;
-            }
-            weg += w;
-        }
-        geschrieben += n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0 && neu.schreiben(puffer.data(), n);
     }
-    if (ok && geschrieben != st.st_size) {
-        errno = EIO;
-        ok = false;
-    }
-    // Time and permissions go on the temporary file, so the target appears complete with
-    // them; mkostemp alone would leave every copy readable by its owner only.
-    const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
-    ok = ok && ::fsync(aus) == 0 && ::fchmod(aus, st.st_mode & 0777) == 0 &&
-         ::futimens(aus, zeiten) == 0;
-    const int fehlerNr = errno;
-    ok = (::close(aus) == 0) && ok;
+    const QString lesefehler = ok ? QString() : errnoText();
     ::close(ein);
-    if (ok && ::rename(tmp.constData(), QFile::encodeName(ziel).constData()) == 0)
-        return true;
-    errno = ok ? errno : fehlerNr;
-    setzeFehler(fehler, errnoText());
-    ::unlink(tmp.constData());
+    if (ok)
+        return neu.abschliessen(st.st_size, fehler);
+    setzeFehler(fehler, neu.fehlertext().isEmpty() ? lesefehler : neu.fehlertext());
     return false;
 }
 

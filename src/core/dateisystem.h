@@ -6,13 +6,60 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 namespace kelvo
 {
 
-// Writes bytes to a temporary file beside pfad, checks it is complete and renames it over
-// pfad. On failure pfad is unchanged and false is returned.
+// How a new version of a file comes about: the one way this program replaces or creates a
+// user's file. The bytes go into a temporary file beside the target (".<name>.kelvo-XXXXXX",
+// hidden from the listing and cleared when a killed run left it), which is checked complete,
+// synced, given its mode (and owner, time) and renamed over the target; the folder is synced
+// after the rename. Until the rename the target is untouched; any failure removes the
+// temporary file and leaves the target as it was.
+class Neufassung
+{
+public:
+    // A temporary file for ziel that gets the permission bits modus.
+    Neufassung(const QString& ziel, unsigned modus);
+    ~Neufassung();
+    Neufassung(const Neufassung&) = delete;
+    Neufassung& operator=(const Neufassung&) = delete;
+
+    bool offen() const { return m_fd >= 0; }
+    bool schreiben(const char* daten, qint64 laenge);
+    bool schreiben(const QByteArray& bytes) { return schreiben(bytes.constData(), bytes.size()); }
+    // Applied to the temporary file before it is renamed; both are optional.
+    void besitzerSetzen(unsigned uid, unsigned gid) { m_uid = int(uid); m_gid = int(gid); }
+    void zeitenSetzen(const struct timespec* zeiten) { m_zeiten = zeiten; }
+    // Checks that erwarteteGroesse bytes were written (-1: what was written), syncs and
+    // renames over the target. vorDemErsetzen runs after the file is complete and before the
+    // rename; when it fails, nothing is replaced (its text is in fehler).
+    bool abschliessen(qint64 erwarteteGroesse, QString* fehler,
+                      const std::function<bool(QString* fehler)>& vorDemErsetzen = {});
+    // The reason of a failed open or write.
+    QString fehlertext() const { return m_fehler; }
+
+private:
+    QByteArray m_ziel;
+    QByteArray m_temp;
+    int m_fd = -1;
+    unsigned m_modus = 0;
+    int m_uid = -1;
+    int m_gid = -1;
+    const struct timespec* m_zeiten = nullptr;
+    qint64 m_geschrieben = 0;
+    bool m_ok = true;
+    QString m_fehler;
+};
+
+// The permission bits of a new file under the process's creation mask.
+unsigned neueDateiModus();
+
+// Writes bytes as the new version of pfad (an existing file keeps its permissions). On
+// failure pfad is unchanged and false is returned.
 bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler = nullptr);
 
 // Copies quelle to ziel (replacing ziel) through a temporary file beside ziel, checks the

@@ -398,7 +398,7 @@ bool TForm1::istWeitereInstanz() const
 
 bool TForm1::FormCloseQuery()
 {
-    if (gespeichert && !(Form2HTML && Form2HTML->SynEdit1->isModified()))
+    if (gespeichert && !(Form2HTML && Form2HTML->Text_geaendert()))
         return true;
     return Frage(QStringLiteral("Wollen Sie wirklich das Programm beenden?"),
                  QStringLiteral("Vielleicht haben Sie noch nicht alle Dateien gesichert."));
@@ -918,7 +918,7 @@ void TForm1::Schrift_setzen(int groesse)
     setzen(ListBox_Bild);
     setzen(ListBox_Text);
     if (Form9info)
-        setzen(Form9info->M_info);
+        Form9info->Schrift_setzen(groesse);
     if (const auto& editorschrift = kelvo::fensterdienste().editorschriftSetzen)
         editorschrift(groesse > 0 ? groesse : 10);
     B_plus->setText(groesse > 0 ? QStringLiteral("-") : QStringLiteral("+"));

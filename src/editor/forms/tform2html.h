@@ -100,6 +100,8 @@ public:
     // The user has agreed to end the program with the text unsaved: the window closes with
     // it without asking again.
     void Aenderungen_verwerfen();
+    // The text was changed since it was loaded or saved.
+    bool Text_geaendert() const;
     // A signal ends the program: a modified text is kept in the recycle bin for the next
     // start (editor/wiederherstellung.h). False when it could not be written.
     bool Text_fuer_Wiederherstellung_sichern();

@@ -503,3 +503,8 @@ void TForm2HTML::Stylesheet_oeffnen(const QString& editordatei)
                 e->dateiOeffnen(voll);
     }
 }
+
+bool TForm2HTML::Text_geaendert() const
+{
+    return SynEdit1->isModified();
+}

@@ -109,8 +109,7 @@ void Tform2_zuaufwendig::Button1Click()
     const QString pfad = grosse_Datei;
     const QSize flaeche = Form2kl->bildflaeche();
     kelvo::Bild_laden_fuer_Vorschau(pfad, flaeche.width(), flaeche.height());
-    Form2kl->L_groesse->setText(TForm2kl::groessenzeile(kelvo::bildGroesse(), pfad));
-    Form2kl->zeigen(kelvo::vorschauBild(), kelvo::bildGroesse(), pfad);
+    Form2kl->zeigenMitGroesse(kelvo::vorschauBild(), kelvo::bildGroesse(), pfad);
 }
 
 void Tform2_zuaufwendig::Label6Click()

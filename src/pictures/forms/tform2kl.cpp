@@ -601,3 +601,9 @@ bool TForm2kl::FormKeyDown(QKeyEvent* e)
         return false;
     }
 }
+
+void TForm2kl::zeigenMitGroesse(const QImage& bild, QSize voll, const QString& pfad)
+{
+    L_groesse->setText(groessenzeile(voll, pfad));
+    zeigen(bild, voll, pfad);
+}

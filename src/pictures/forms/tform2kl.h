@@ -87,6 +87,8 @@ public:
     // Shows bild, a picture of the full size voll (bild may be a smaller copy of it), fitted
     // by kelvo::vorschauGroesse.
     void zeigen(const QImage& bild, QSize voll, const QString& pfad);
+    // The same with the size line of the picture above it.
+    void zeigenMitGroesse(const QImage& bild, QSize voll, const QString& pfad);
     // width x height, file size and date of the current picture, as the second row shows it.
     static QString groessenzeile(QSize groesse, const QString& pfad);
 

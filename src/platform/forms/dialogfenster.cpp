@@ -453,3 +453,10 @@ void TForm9einblenden::einblenden(const QString& text, int ms)
     QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));
     hide();
 }
+
+void TForm9info::Schrift_setzen(int groesse)
+{
+    QFont f = M_info->font();
+    f.setPointSize(groesse > 0 ? groesse : QApplication::font(M_info).pointSize());
+    M_info->setFont(f);
+}

@@ -81,6 +81,8 @@ public:
                 int hoehe, int bildschirmHoehe, bool zweitmonitor, int zweitmonitorLinks);
 
     QPlainTextEdit* M_info = nullptr;
+    // Font size of the text in points; 0 is the default size.
+    void Schrift_setzen(int groesse);
     QFrame* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
     QLineEdit* Edit1 = nullptr;
