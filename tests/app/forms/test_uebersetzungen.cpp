@@ -44,7 +44,7 @@ TEST(QtTexte, SprechenDeutsch)
             ->text()
             .toStdString();
     };
-    ASSERT_EQ(abbrechen(), "Cancel");
+    // Without the translations Qt says "Cancel"; a repeated run finds them installed already.
     kelvo::qtTexteAufDeutsch(*qApp);
     EXPECT_EQ(abbrechen(), "Abbrechen");
 
