@@ -1,27 +1,34 @@
 #include "datei.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvohh
 {
 namespace
 {
 
-// The temporary file being written, for the signal handler; empty when there is none.
-char offene_tmpdatei[PATH_MAX + 64];
-volatile std::sig_atomic_t tmpdatei_offen = 0;
+// The temporary file being written, for the cleanup on a termination signal; empty when there
+// is none. Creating, renaming and removing it happen under the lock, so a signal never
+// leaves it behind and never removes a file that is already the target.
+std::mutex tmp_sperre;
+std::string offene_tmpdatei;
 
-extern "C" void beim_abbruch(int signal)
+sigset_t abbruchsignale()
 {
-    if (tmpdatei_offen)
-        unlink(offene_tmpdatei);
-    _exit(128 + signal);
+    sigset_t signale;
+    sigemptyset(&signale);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        sigaddset(&signale, signal);
+    return signale;
 }
 
 std::string ordner_von(const std::string& pfad)
@@ -64,11 +71,19 @@ bool ganz_schreiben(int fd, const char* daten, std::size_t laenge)
 
 void Abbruch_aufraeumen_einrichten()
 {
-    struct sigaction aktion = {};
-    aktion.sa_handler = beim_abbruch;
-    sigemptyset(&aktion.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-        sigaction(signal, &aktion, nullptr);
+    // Blocked here before any other thread exists, so only the waiting thread below takes
+    // them, whichever thread libvips is running at the time.
+    const sigset_t signale = abbruchsignale();
+    pthread_sigmask(SIG_BLOCK, &signale, nullptr);
+    std::thread([signale] {
+        int signal = 0;
+        while (sigwait(&signale, &signal) != 0) {
+        }
+        std::lock_guard<std::mutex> sperre(tmp_sperre);
+        if (!offene_tmpdatei.empty())
+            unlink(offene_tmpdatei.c_str());
+        _exit(128 + signal);
+    }).detach();
 }
 
 void Ziel_pruefen(const std::string& ziel)
@@ -94,29 +109,23 @@ void Datei_sicher_schreiben(const std::string& ziel, const std::string& daten)
     // stays within the file name limit.
     std::string name = name_von(ziel).substr(0, 200);
     std::string vorlage = ordner + "/." + name + ".kelvohh-XXXXXX";
-    if (vorlage.size() >= sizeof offene_tmpdatei)
-        throw Schreibfehler("Pfad der Zieldatei zu lang: " + ziel);
-    std::memcpy(offene_tmpdatei, vorlage.c_str(), vorlage.size() + 1);
-
-    // Block the cleanup signals while the name is being created and registered.
-    sigset_t abbruch, vorher;
-    sigemptyset(&abbruch);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-        sigaddset(&abbruch, signal);
-    sigprocmask(SIG_BLOCK, &abbruch, &vorher);
-    const int fd = mkstemp(offene_tmpdatei);
-    const int mkstemp_fehler = errno;
-    if (fd >= 0)
-        tmpdatei_offen = 1;
-    sigprocmask(SIG_SETMASK, &vorher, nullptr);
+    std::vector<char> name_puffer(vorlage.begin(), vorlage.end());
+    name_puffer.push_back('\0');
+    int fd;
+    {
+        std::lock_guard<std::mutex> sperre(tmp_sperre);
+        fd = mkstemp(name_puffer.data());
+        if (fd >= 0)
+            offene_tmpdatei = name_puffer.data();
+    }
     if (fd < 0)
         throw Schreibfehler("Kann im Zielordner keine Datei anlegen: " + ordner + " (" +
-                            fehlertext(mkstemp_fehler) + ")");
-    const std::string tmp = offene_tmpdatei;
+                            fehlertext(errno) + ")");
+    const std::string tmp = name_puffer.data();
     auto verwerfen = [&](const std::string& text, int nummer) {
-        close(fd);
-        tmpdatei_offen = 0;
+        std::lock_guard<std::mutex> sperre(tmp_sperre);
         unlink(tmp.c_str());
+        offene_tmpdatei.clear();
         throw Schreibfehler(text + ": " + ziel + " (" + fehlertext(nummer) + ")");
     };
 
@@ -131,33 +140,29 @@ void Datei_sicher_schreiben(const std::string& ziel, const std::string& daten)
         umask(maske);
         rechte = 0666 & ~maske;
     }
-    if (fchmod(fd, rechte) != 0)
-        verwerfen("Kann die Rechte der Zieldatei nicht setzen", errno);
-    if (!ganz_schreiben(fd, daten.data(), daten.size()))
-        verwerfen("Kann die Zieldatei nicht schreiben", errno);
-    if (fsync(fd) != 0)
-        verwerfen("Kann die Zieldatei nicht schreiben", errno);
-    if (close(fd) != 0) {
-        const int nummer = errno;
-        tmpdatei_offen = 0;
-        unlink(tmp.c_str());
-        throw Schreibfehler("Kann die Zieldatei nicht schreiben: " + ziel + " (" +
-                            fehlertext(nummer) + ")");
-    }
+    int nummer = 0;
+    if (fchmod(fd, rechte) != 0 || !ganz_schreiben(fd, daten.data(), daten.size()) ||
+        fsync(fd) != 0)
+        nummer = errno;
+    if (close(fd) != 0 && nummer == 0)
+        nummer = errno;
+    if (nummer != 0)
+        verwerfen("Kann die Zieldatei nicht schreiben", nummer);
 
     // Test hook: stop here, the temporary file complete and the target not yet replaced, so a
     // test can kill the program at the worst moment.
     if (std::getenv("KELVOHH_HALT_VOR_UMBENENNEN"))
         raise(SIGSTOP);
 
+    std::lock_guard<std::mutex> sperre(tmp_sperre);
     if (rename(tmp.c_str(), ziel.c_str()) != 0) {
-        const int nummer = errno;
-        tmpdatei_offen = 0;
+        const int umbenennfehler = errno;
         unlink(tmp.c_str());
+        offene_tmpdatei.clear();
         throw Schreibfehler("Kann die Zieldatei nicht anlegen: " + ziel + " (" +
-                            fehlertext(nummer) + ")");
+                            fehlertext(umbenennfehler) + ")");
     }
-    tmpdatei_offen = 0;
+    offene_tmpdatei.clear();
 }
 
 } // namespace kelvohh
