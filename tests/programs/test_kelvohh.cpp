@@ -266,6 +266,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Ausgabeformat{"webp", "webp"}, Ausgabeformat{"ico", "ico"}),
     [](const auto& info) { return std::string(info.param.endung); });
 
+// Pictures with 16 bits per channel or with transparency, written to formats of 8 bits without
+// alpha: the colours stay, transparent parts become white.
+struct Besonderes {
+    const char* name;
+    bool sechzehn_bit;
+    const char* endung;
+};
+
+class BesondereEingaben : public ::testing::TestWithParam<Besonderes>
+{
+};
+
+TEST_P(BesondereEingaben, FarbenBleiben)
+{
+    const Besonderes& b = GetParam();
+    Fall fall;
+    QImage vorlage = zweifarbig(40, 30);
+    if (b.sechzehn_bit) {
+        vorlage = vorlage.convertToFormat(QImage::Format_RGBX64);
+    } else {
+        // Left half red, right half fully transparent.
+        vorlage = vorlage.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 20; x < 40; ++x)
+                vorlage.setPixel(x, y, qRgba(0, 0, 255, 0));
+    }
+    schreiben(fall.ord + "/ein.png", kodiert(vorlage, "png"));
+    const QString ziel = fall.ord + "/aus." + b.endung;
+    const Lauf lauf = kelvohh({"{ord}/ein.png", "/convert=" + ziel}, fall.ord);
+    ASSERT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+    const QImage bild(ziel);
+    ASSERT_EQ(bild.size(), QSize(40, 30));
+    EXPECT_TRUE(aehnlich(bild.pixel(5, 15), Qt::red));
+    EXPECT_TRUE(aehnlich(bild.pixel(34, 15), b.sechzehn_bit ? Qt::blue : Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kelvohh, BesondereEingaben,
+                         ::testing::Values(Besonderes{"SechzehnBitNachJpeg", true, "jpg"},
+                                           Besonderes{"SechzehnBitNachBmp", true, "bmp"},
+                                           Besonderes{"TransparenzNachJpeg", false, "jpg"},
+                                           Besonderes{"TransparenzNachBmp", false, "bmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Input formats: Qt writes some fixtures, the vips command-line tool the ones Qt cannot (GIF,
 // HEIC, AVIF; these go through the loaders kelvohh opens only when needed).
 struct Eingabeformat {
