@@ -80,7 +80,7 @@ QMap<QString, QByteArray> bestand(const QString& ordner)
     return dateien;
 }
 
-bool eine_zeile_deutsch(const QByteArray& text)
+bool eine_meldezeile(const QByteArray& text)
 {
     return text.startsWith("kelvohh: ") && text.endsWith('\n') && text.count('\n') == 1;
 }
@@ -142,7 +142,7 @@ TEST_P(Befehlszeilen, SchreibtZielOderMeldetEineZeile)
         EXPECT_EQ(nachher, ohne_ziel);
     } else {
         EXPECT_GT(lauf.status, 0);
-        EXPECT_TRUE(eine_zeile_deutsch(lauf.fehlerausgabe)) << lauf.fehlerausgabe.toStdString();
+        EXPECT_TRUE(eine_meldezeile(lauf.fehlerausgabe)) << lauf.fehlerausgabe.toStdString();
         EXPECT_EQ(nachher, vorher) << "a failed run changed the folder";
     }
 }
