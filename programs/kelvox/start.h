@@ -1,0 +1,36 @@
+#pragma once
+// How kelvox was called, and what the web engine needs where it cannot use its defaults.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kelvox
+{
+
+enum class Modus { Heller, Erweitert, Beschriften, Seite, Browser, Unbekannt };
+
+struct Aufruf {
+    Modus modus = Modus::Unbekannt;
+    QString adresse; // browser only: the path or address given, may be empty
+};
+
+// argumente without the program name: none (compose a page), "heller", "erweitert",
+// "beschriften", or "browser" with at most one path or address.
+Aufruf Aufruf_lesen(const QStringList& argumente);
+
+struct Webumgebung {
+    QByteArray sandbox_aus;    // value for QTWEBENGINE_DISABLE_SANDBOX; empty: leave alone
+    QByteArray chromium_flags; // value for QTWEBENGINE_CHROMIUM_FLAGS
+};
+
+// Chromium refuses to run as root with its sandbox, and without a GPU it spends its start
+// looking for one: as root the sandbox goes off, without a GPU "--disable-gpu" is added to
+// the flags the user set. A user's own setting of the sandbox variable is kept.
+Webumgebung Webumgebung_bestimmen(bool root, bool gpu, const QByteArray& sandbox,
+                                  const QByteArray& flags);
+
+// Whether the machine has a render node a GPU process could use.
+bool Gpu_vorhanden();
+
+} // namespace kelvox
