@@ -86,11 +86,13 @@ int Bearbeiten(int argc, char** argv, Modus modus)
 
 int Browser(int argc, char** argv, const QString& eingabe)
 {
-    const Webumgebung u = Webumgebung_bestimmen(::geteuid() == 0, Gpu_vorhanden(),
-                                                qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
-                                                qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    const Webumgebung u = Webumgebung_bestimmen(
+        ::geteuid() == 0, Gpu_vorhanden(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), qgetenv("QT_QUICK_BACKEND"));
     if (!u.sandbox_aus.isEmpty())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", u.sandbox_aus);
+    if (!u.quick_backend.isEmpty())
+        qputenv("QT_QUICK_BACKEND", u.quick_backend);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", u.chromium_flags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

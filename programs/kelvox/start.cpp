@@ -24,7 +24,7 @@ Aufruf Aufruf_lesen(const QStringList& argumente)
 }
 
 Webumgebung Webumgebung_bestimmen(bool root, bool gpu, const QByteArray& sandbox,
-                                  const QByteArray& flags)
+                                  const QByteArray& flags, const QByteArray& quick)
 {
     Webumgebung u;
     if (root && sandbox.isEmpty())
@@ -32,6 +32,8 @@ Webumgebung Webumgebung_bestimmen(bool root, bool gpu, const QByteArray& sandbox
     u.chromium_flags = flags;
     if (!gpu && !flags.split(' ').contains("--disable-gpu"))
         u.chromium_flags = (flags.trimmed() + " --disable-gpu").trimmed();
+    if (!gpu && quick.isEmpty())
+        u.quick_backend = "software";
     return u;
 }
 

@@ -22,13 +22,15 @@ Aufruf Aufruf_lesen(const QStringList& argumente);
 struct Webumgebung {
     QByteArray sandbox_aus;    // value for QTWEBENGINE_DISABLE_SANDBOX; empty: leave alone
     QByteArray chromium_flags; // value for QTWEBENGINE_CHROMIUM_FLAGS
+    QByteArray quick_backend;  // value for QT_QUICK_BACKEND; empty: leave alone
 };
 
-// Chromium refuses to run as root with its sandbox, and without a GPU it spends its start
-// looking for one: as root the sandbox goes off, without a GPU "--disable-gpu" is added to
-// the flags the user set. A user's own setting of the sandbox variable is kept.
+// Chromium refuses to run as root with its sandbox, and without a GPU it looks for one and
+// the page's view stays blank without OpenGL: as root the sandbox goes off; without a GPU
+// "--disable-gpu" is added to the flags the user set and the view is drawn by Qt Quick's
+// software renderer. The user's own settings of the sandbox and renderer are kept.
 Webumgebung Webumgebung_bestimmen(bool root, bool gpu, const QByteArray& sandbox,
-                                  const QByteArray& flags);
+                                  const QByteArray& flags, const QByteArray& quick);
 
 // Whether the machine has a render node a GPU process could use.
 bool Gpu_vorhanden();
