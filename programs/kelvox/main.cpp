@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -106,6 +107,9 @@ int Browser(int argc, char** argv, const QString& eingabe)
 
 int main(int argc, char** argv)
 {
+    // German numbers and dates, and German pages of the web engine (errors, dialogs),
+    // whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QStringList argumente;
     for (int i = 1; i < argc; ++i)
         argumente.append(QString::fromLocal8Bit(argv[i]));
