@@ -4,6 +4,7 @@
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
 #include "core/hilfen.h"
+#include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 
@@ -369,11 +370,13 @@ bool als_JPG_speichern(const QImage& bild, const QString& pfad)
 void fremdes_Format_laden(QImage& bild, const QString& pfad)
 {
     const QString datei = kelvo::Konvertierdatei();
+    // A conversion file left from an earlier run is never taken for this picture, and only a
+    // run that ended with status 0 counts: a killed converter may leave an old file behind.
     QFile::remove(datei);
-    // The converter's own file name until the embedded programs provide it.
-    const QString konverter = Programmordner() + QStringLiteral("kelvohh");
-    Programm_starten(konverter, pfad, QStringLiteral(" /convert=") + datei, true);
-    if (mitFormatLaden(bild, datei, "bmp"))
+    const bool umgewandelt = !QFileInfo::exists(datei)
+        && Hilfsprogramm_ausfuehren(Konverter_Pfad(),
+                                    {pfad, QStringLiteral(" /convert=") + datei});
+    if (umgewandelt && mitFormatLaden(bild, datei, "bmp"))
         return;
     Fehler(QStringLiteral("Konnte \"") + datei + QStringLiteral("\" nicht laden"));
     // Without this the caller would keep showing the previous picture for this file.

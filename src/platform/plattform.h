@@ -35,6 +35,9 @@ public:
     // Runs program with the arguments; with warten the call returns when it has ended.
     virtual bool programmStarten(const QString& programm, const QStringList& argumente,
                                  bool warten) = 0;
+    // Runs program to its end (windows keep painting, input waits) and returns its exit
+    // status; -1 when it could not start, crashed or was killed.
+    virtual int programmAusfuehren(const QString& programm, const QStringList& argumente) = 0;
     // Starts the running executable once more, detached, without arguments.
     virtual bool neueInstanzStarten() = 0;
     // Full path of the running program file; its folder is the program folder.

@@ -1,6 +1,8 @@
 #include "core/explorer.h"
 #include "core/bildhilfen.h"
 #include "core/einstellungen.h"
+#include "core/explorer.h"
+#include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -33,6 +36,16 @@ public:
         ++auffrischungen;
     }
     QString aktuellerEintrag(bool) const override { return QString(); }
+    int anzahl(bool) const override { return 0; }
+    QString listeneintrag(bool, int) const override { return QString(); }
+    int aktuelleZeile(bool) const override { return -1; }
+    void setzeAktuelleZeile(bool, int) override {}
+    QStringList ausgewaehlteEintraege(bool) const override { return {}; }
+    void listeFokussieren(bool) override {}
+    int fensterbreite() const override { return 0; }
+    void fenstereintragFreigeben(bool) override {}
+    void schliessen() override {}
+    void dateiOeffnen(const QString&) override {}
 };
 
 class Bilddatei : public KelvoTest
@@ -161,7 +174,7 @@ TEST_F(Bilddatei, KaputteBmpZeigtPruefeFormat)
 // external converter; while it is missing its start fails and the user is told.
 TEST_F(Bilddatei, FremdesFormatStartetDenKonverter)
 {
-    p.programmStartGelingt = false;
+    p.programmStatus = -1;
     const QString pfad = t.datei("kaputt.PNG", "kein Bild");
     const QString konvertierdatei = t.pfad("programm/kelvo.bmp");
     t.datei("programm/kelvo.bmp", kodiert(zweifarbig(8, 8), "bmp")); // stale, from before
@@ -176,6 +189,64 @@ TEST_F(Bilddatei, FremdesFormatStartetDenKonverter)
     EXPECT_EQ(p.meldungen.last().text, "Konnte \"" + konvertierdatei + "\" nicht laden");
     EXPECT_EQ(p.meldungen.last().titel, "Fehler!");
     EXPECT_EQ(bild, fehlerbild(pfad, "Datei konnte nicht geladen werden!"));
+}
+
+// Only a converter run that ended with status 0 gives a picture: not its output after a
+// failure or a kill, not its leftover temporary file, not a conversion file from before.
+TEST_F(Bilddatei, KonverterergebnisGiltNurNachStatusNull)
+{
+    p.programmeAusfuehren = true;
+    const QString gut = t.datei("gut.bmp", kodiert(zweifarbig(8, 6), "bmp"));
+    const QString konvertierdatei = t.pfad("programm/kelvo.bmp");
+    // One argument per switch, the switch with its leading blank.
+    const QByteArray kopie = "[ $# = 2 ] && [ \"${2%%=*}\" = ' /convert' ] || exit 9\n"
+                             "cp '" + gut.toUtf8() + "' \"${2#*=}\"\n";
+    struct Fall {
+        const char* name;
+        QByteArray zeilen;
+        bool geladen;
+    };
+    const Fall faelle[] = {
+        {"fertig", kopie + "exit 0", true},
+        {"Status 1", kopie + "exit 1", false},
+        {"getoetet", kopie + "kill -9 $$", false},
+        {"nur die Zwischendatei", "cp '" + gut.toUtf8() + "' \"${2#*=}.kelvohh-tmp\"", false},
+        {"nichts geschrieben", "exit 0", false},
+    };
+    const QString pfad = t.datei("foto.heic", "kein Bild, den liest nur der Konverter");
+    for (const Fall& f : faelle) {
+        setzeHilfsprogrammquelle([&f](const QString&) { return "#!/bin/sh\n" + f.zeilen + "\n"; });
+        QFile::remove(t.pfad("programm/kelvohh"));
+        t.datei("programm/kelvo.bmp", kodiert(zweifarbig(20, 20), "bmp")); // from an earlier run
+        p.meldungen.clear();
+        QImage bild;
+        fremdes_Format_laden(bild, pfad);
+        if (f.geladen) {
+            EXPECT_EQ(bild.size(), QSize(8, 6)) << f.name;
+            EXPECT_TRUE(p.meldungen.isEmpty()) << f.name;
+            continue;
+        }
+        EXPECT_EQ(bild, fehlerbild(pfad, "Datei konnte nicht geladen werden!")) << f.name;
+        ASSERT_EQ(p.meldungen.size(), 1) << f.name;
+        EXPECT_EQ(p.meldungen[0].text, "Konnte \"" + konvertierdatei + "\" nicht laden") << f.name;
+    }
+}
+
+// The converter kelvo carries inside itself reads what the codecs here do not.
+TEST_F(Bilddatei, FremdesFormatUeberDenEingebautenKonverter)
+{
+    p.programmeAusfuehren = true;
+    const char* format =
+        QImageWriter::supportedImageFormats().contains("webp") ? "webp" : "tiff";
+    const QString pfad =
+        t.datei(QStringLiteral("foto.") + format, kodiert(zweifarbig(64, 48), format));
+    QImage bild;
+    fremdes_Format_laden(bild, pfad);
+    EXPECT_TRUE(p.meldungen.isEmpty()) << p.meldungstexte().join('\n').toStdString();
+    ASSERT_EQ(bild.size(), QSize(64, 48)) << format;
+    EXPECT_TRUE(aehnlich(bild.pixel(4, 4), Qt::red));
+    EXPECT_TRUE(aehnlich(bild.pixel(60, 44), Qt::blue));
+    EXPECT_TRUE(ausfuehrbar(Konverter_Pfad()));
 }
 
 TEST_F(Bilddatei, BildUeberDerSpeichergrenzeWirdFehlerbild)

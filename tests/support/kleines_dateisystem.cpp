@@ -9,7 +9,7 @@
 namespace kelvo::test
 {
 
-KleinesDateisystem::KleinesDateisystem(int kilobytes)
+KleinesDateisystem::KleinesDateisystem(int kilobytes, unsigned long mountFlags)
 {
     if (::geteuid() != 0) {
         m_grund = QStringLiteral("mounting a tmpfs needs root");
@@ -17,7 +17,7 @@ KleinesDateisystem::KleinesDateisystem(int kilobytes)
     }
     const QByteArray ziel = QFile::encodeName(m_dir.path());
     const QByteArray optionen = "size=" + QByteArray::number(kilobytes) + "k";
-    if (::mount("tmpfs", ziel.constData(), "tmpfs", 0, optionen.constData()) != 0) {
+    if (::mount("tmpfs", ziel.constData(), "tmpfs", mountFlags, optionen.constData()) != 0) {
         m_grund = QStringLiteral("mount failed: ") + QString::fromLocal8Bit(std::strerror(errno));
         return;
     }

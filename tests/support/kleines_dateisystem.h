@@ -1,6 +1,7 @@
 #pragma once
 // A small tmpfs mounted for a test (needs root); shows full disks and moves across file
-// systems. isValid() is false where mounting is not possible, and grund() says why.
+// systems (with MS_NOEXEC: a folder that holds no runnable program). isValid() is false where
+// mounting is not possible, and grund() says why.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ namespace kelvo::test
 class KleinesDateisystem
 {
 public:
-    explicit KleinesDateisystem(int kilobytes);
+    explicit KleinesDateisystem(int kilobytes, unsigned long mountFlags = 0);
     ~KleinesDateisystem();
     bool isValid() const { return m_eingehaengt; }
     QString grund() const { return m_grund; }

@@ -1,5 +1,7 @@
 #include "skript_plattform.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace kelvo
@@ -65,6 +67,19 @@ bool SkriptPlattform::programmStarten(const QString& programm, const QStringList
 {
     starts.append({programm, argumente, warten});
     return programmStartGelingt;
+}
+
+int SkriptPlattform::programmAusfuehren(const QString& programm, const QStringList& argumente)
+{
+    starts.append({programm, argumente, true});
+    if (!programmeAusfuehren)
+        return programmStatus;
+    QProcess prozess;
+    prozess.setProcessChannelMode(QProcess::ForwardedChannels);
+    prozess.start(programm, argumente);
+    if (!prozess.waitForFinished(-1) || prozess.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return prozess.exitCode();
 }
 
 bool SkriptPlattform::neueInstanzStarten()

@@ -35,6 +35,9 @@ public:
     bool dokumentOeffnenGelingt = true;
     bool programmStartGelingt = true;
     bool instanzStartGelingt = true;
+    // programmAusfuehren runs the program for real when set, else answers programmStatus.
+    bool programmeAusfuehren = false;
+    int programmStatus = 0;
 
     // Fixed state.
     QDateTime uhr = QDateTime(QDate(2016, 5, 20), QTime(10, 37, 0));
@@ -62,6 +65,7 @@ public:
     bool dokumentOeffnen(const QString& pfadOderAdresse) override;
     bool programmStarten(const QString& programm, const QStringList& argumente,
                          bool warten) override;
+    int programmAusfuehren(const QString& programm, const QStringList& argumente) override;
     bool neueInstanzStarten() override;
     QString programmdatei() const override { return programm; }
     void wavSpielen(const QByteArray& wav) override;

@@ -2,6 +2,7 @@
 
 #include "core/dateihilfen.h"
 #include "core/einstellungen.h"
+#include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 #include "editor/dokument.h"
@@ -27,6 +28,7 @@ Testordner::Testordner()
 
 Testordner::~Testordner()
 {
+    Hilfsprogramme_aufraeumen();
     setzePlattform(nullptr);
 }
 
@@ -80,6 +82,7 @@ void globalenZustandZuruecksetzen()
     vorschauVergessen();
     Fehlertext.clear();
     kelvo::setzeZufallsquelle({});
+    kelvo::setzeHilfsprogrammquelle({});
 }
 
 KelvoTest::KelvoTest()

@@ -8,11 +8,13 @@
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/formulare.h"
 #include "core/hilfen.h"
+#include "core/hilfsprogramme.h"
 #include "core/instanz.h"
 #include "core/programm.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "core/signaltoene.h"
+#include "tools/programmierhilfen.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
@@ -440,6 +442,7 @@ void TForm1::FormDestroy()
         if (QFileInfo::exists(pfad))
             QFile::remove(pfad);
     }
+    Hilfsprogramme_aufraeumen();
 }
 
 namespace
@@ -481,6 +484,23 @@ void TForm1::MI_merkzettelClick()
 {
     Form9_Merkzettel->show();
     Form9_Merkzettel->raise();
+}
+
+void TForm1::MI_P_hilfeClick()
+{
+    Form9binaer->show();
+    Form9binaer->raise();
+}
+
+void TForm1::MI_pascaldateienClick()
+{
+    Form2HTML->MI_neuhtmlClick(nullptr);
+    // The user kept the unsaved text instead of starting a new document.
+    if (!Form2HTML->SynEdit1->text().isEmpty())
+        return;
+    QStringList zeilen = {QStringLiteral("<html><body><pre>")};
+    zeilen << Quelltexte_durchsuchen(Programmordner());
+    Form2HTML->SynEdit1->append(zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TForm1::Timer1Timer()

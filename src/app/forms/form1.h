@@ -79,6 +79,8 @@ public slots:
     void MI_textextraClick();
     void MI_beendenClick();
     void MI_merkzettelClick();
+    void MI_P_hilfeClick();
+    void MI_pascaldateienClick();
     void MI_neueInstanzClick();
     void Timer1Timer();
 

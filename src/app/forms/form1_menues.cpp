@@ -200,6 +200,9 @@ void TForm1::menuesVerbinden()
     verbinden("MI_aktualisieren", &TForm1::MI_aktualisierenClick);
     verbinden("MI_akt2", &TForm1::MI_akt2Click);
     verbinden("MI_merkzettel", &TForm1::MI_merkzettelClick);
+    verbinden("MI_binaerindoublehex", &TForm1::MI_P_hilfeClick);
+    verbinden("MI_pascaldateien", &TForm1::MI_pascaldateienClick);
+    menuEintrag(QStringLiteral("MI_P_hilfe"))->setEnabled(true);
     verbinden("MI_eigeneDateien", &TForm1::MI_eigeneDateienClick);
     verbinden("MI_textextra", &TForm1::MI_textextraClick);
     verbinden("MI_beenden", &TForm1::MI_beendenClick);

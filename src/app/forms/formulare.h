@@ -12,6 +12,7 @@
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
+#include "tools/forms/tform9binaer.h"
 class QWidget;
 
 class TForm2bild;
@@ -33,7 +34,6 @@ class TForm2drucken;
 class TForm3ausschneiden;
 class TForm9version;
 class TForm9zwischen;
-class TForm9binaer;
 class TForm1hilfe;
 class TForm3auffestplatte;
 class TForm2_addition;
@@ -61,7 +61,6 @@ inline TForm2drucken* Form2drucken = nullptr;
 inline TForm3ausschneiden* Form3ausschneiden = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
-inline TForm9binaer* Form9binaer = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
 inline TForm3auffestplatte* Form3auffestplatte = nullptr;
 inline TForm2_addition* Form2_addition = nullptr;

@@ -95,11 +95,6 @@ TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form9zwischen"));
 }
 
-TForm9binaer::TForm9binaer(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9binaer"));
-}
-
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1hilfe"));

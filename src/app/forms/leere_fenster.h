@@ -117,12 +117,6 @@ public:
     explicit TForm9zwischen(QWidget* parent = nullptr);
 };
 
-class TForm9binaer : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9binaer(QWidget* parent = nullptr);
-};
-
 class TForm1hilfe : public QDialog {
     Q_OBJECT
 public:

@@ -90,6 +90,25 @@ bool QtPlattform::programmStarten(const QString& programm, const QStringList& ar
     return true;
 }
 
+int QtPlattform::programmAusfuehren(const QString& programm, const QStringList& argumente)
+{
+    QProcess prozess;
+    prozess.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop schleife;
+    QObject::connect(&prozess, &QProcess::finished, &schleife, &QEventLoop::quit);
+    QObject::connect(&prozess, &QProcess::errorOccurred, &schleife,
+                     [&](QProcess::ProcessError fehler) {
+                         if (fehler == QProcess::FailedToStart)
+                             schleife.quit();
+                     });
+    prozess.start(programm, argumente);
+    if (prozess.state() != QProcess::NotRunning)
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+    if (prozess.error() == QProcess::FailedToStart || prozess.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return prozess.exitCode();
+}
+
 bool QtPlattform::neueInstanzStarten()
 {
     return QProcess::startDetached(programmdatei(), {});

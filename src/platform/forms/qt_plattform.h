@@ -19,6 +19,7 @@ public:
     bool dokumentOeffnen(const QString& pfadOderAdresse) override;
     bool programmStarten(const QString& programm, const QStringList& argumente,
                          bool warten) override;
+    int programmAusfuehren(const QString& programm, const QStringList& argumente) override;
     bool neueInstanzStarten() override;
     QString programmdatei() const override;
     void wavSpielen(const QByteArray& wav) override;
