@@ -1,7 +1,6 @@
 #include "core/explorer.h"
 #include "core/bildhilfen.h"
 #include "core/einstellungen.h"
-#include "core/explorer.h"
 #include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "pictures/aktuelles_bild.h"
@@ -36,16 +35,6 @@ public:
         ++auffrischungen;
     }
     QString aktuellerEintrag(bool) const override { return QString(); }
-    int anzahl(bool) const override { return 0; }
-    QString listeneintrag(bool, int) const override { return QString(); }
-    int aktuelleZeile(bool) const override { return -1; }
-    void setzeAktuelleZeile(bool, int) override {}
-    QStringList ausgewaehlteEintraege(bool) const override { return {}; }
-    void listeFokussieren(bool) override {}
-    int fensterbreite() const override { return 0; }
-    void fenstereintragFreigeben(bool) override {}
-    void schliessen() override {}
-    void dateiOeffnen(const QString&) override {}
 };
 
 class Bilddatei : public KelvoTest

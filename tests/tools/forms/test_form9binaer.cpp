@@ -1,5 +1,6 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "core/programm.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "fensterhilfen.h"
