@@ -73,7 +73,7 @@ TEST(Umbenennen, NeuerPfadVereinfacht)
         {"Schöne Ferien.2014", ".jpg", "/o/schoene_ferien_2014.jpg"},
         {"liesmich", "", "/o/liesmich"},
         {"bild", "png", "/o/bild.png"},
-        {"../../etc/x", ".txt", "/o/zzzzzzetczx.txt"},
+        {"../../etc/x", ".txt", "/o/__z__zetczx.txt"},
         {"", ".htaccess", "/o/.htaccess"},
     };
     for (const auto& f : faelle)
