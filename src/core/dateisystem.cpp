@@ -273,6 +273,51 @@ bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString*
     return true;
 }
 
+QString freierZwischenname(const QString& ordner)
+{
+    static int zaehler = 0;
+    const QString basis = ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
+    for (;;) {
+        const QString name = basis + QStringLiteral(".kelvo_umbenennen_%1_%2")
+                                         .arg(::getpid())
+                                         .arg(++zaehler);
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+}
+
+bool namenAendern(const QString& quelle, const QString& ziel, QString* fehler)
+{
+    if (quelle == ziel)
+        return true;
+    const qsizetype t1 = quelle.lastIndexOf(QLatin1Char('/'));
+    const qsizetype t2 = ziel.lastIndexOf(QLatin1Char('/'));
+    const bool nurGrossKlein = t1 == t2 && quelle.left(t1) == ziel.left(t2) &&
+                               quelle.compare(ziel, Qt::CaseInsensitive) == 0;
+    if (nurGrossKlein) {
+        struct stat a {
+        };
+        struct stat b {
+        };
+        // The file system finds the file itself under the new spelling: only a step through
+        // another name changes the spelling.
+        if (::lstat(QFile::encodeName(quelle).constData(), &a) == 0 &&
+            ::lstat(QFile::encodeName(ziel).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+            a.st_ino == b.st_ino) {
+            const QString zwischen = freierZwischenname(quelle.left(t1 + 1));
+            if (!umbenennenOhneErsetzen(quelle, zwischen, fehler))
+                return false;
+            if (umbenennenOhneErsetzen(zwischen, ziel, fehler))
+                return true;
+            umbenennenOhneErsetzen(zwischen, quelle);
+            return false;
+        }
+    }
+    return umbenennenOhneErsetzen(quelle, ziel, fehler);
+}
+
 bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler)
 {
     if (!QFileInfo::exists(ziel))

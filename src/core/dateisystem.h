@@ -71,6 +71,16 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler =
 // that cannot be deleted leaves nothing behind at ziel and fails.
 bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 
+// The rename of a batch or a command that gives a file or folder a new name in its folder:
+// the same name is no rename at all (true, nothing done); a name that differs only in case and
+// that the file system takes for the file itself (FAT camera cards) goes through a temporary
+// name in the same folder; everything else is umbenennenOhneErsetzen.
+bool namenAendern(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+
+// A name in ordner that nothing holds yet, hidden from the listings, for a file on its way to
+// its new name.
+QString freierZwischenname(const QString& ordner);
+
 // Like umbenennenOhneErsetzen, but replaces an existing regular file ziel atomically.
 bool verschiebenErsetzend(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 

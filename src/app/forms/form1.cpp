@@ -134,6 +134,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     menuesErzeugen();
     menuesVerbinden();
     dateibefehleVerbinden();
+    ordnerbefehleVerbinden();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -126,6 +126,18 @@ public slots:
     void MI2_bildloeschenClick();
     void MI3_text_loeschenClick();
     void MI_imgetcClick();
+    void MI2_BildumbenennenClick();
+    void MI3_textumbenennenClick();
+
+    // Commands of the folder tree's context menu on the current folder.
+    void MI1_neuer_ordnerClick();
+    void MI1_leeerenordnerloeschenClick();
+    void MI1_umbennenClick();
+    void MI1_anzahlClick();
+    void MI_groesseClick();
+    void MI1_ae_etcClick();
+    void MI_schreibschutzwegClick();
+    void MI_jahreszahlenClick();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -157,6 +169,8 @@ private:
     // Full paths of the selected entries of a list, top to bottom.
     QStringList ausgewaehltePfade(const kelvo::Dateiliste* liste) const;
     void dateibefehleVerbinden();
+    void ordnerbefehleVerbinden();
+    void umbenennen(bool bilder);
 
     // The folder tree.
     QTreeWidgetItem* neuerKnoten(const QString& text, const QString& pfad);

@@ -10,6 +10,7 @@
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2kl.h"

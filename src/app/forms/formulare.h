@@ -6,6 +6,7 @@
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2kl.h"
@@ -26,7 +27,6 @@ class TForm3Favoriten;
 class TForm3bild;
 class TForm3Favoriten_w;
 class TForm3links;
-class TForm4umbenennen;
 class TForm3Bildspeichernalle;
 class TForm9suchen;
 class TForm2abild;
@@ -53,7 +53,6 @@ inline TForm3Favoriten* Form3Favoriten = nullptr;
 inline TForm3bild* Form3bild = nullptr;
 inline TForm3Favoriten_w* Form3Favoriten_w = nullptr;
 inline TForm3links* Form3links = nullptr;
-inline TForm4umbenennen* Form4umbenennen = nullptr;
 inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
 inline TForm9suchen* Form9suchen = nullptr;
 inline TForm2abild* Form2abild = nullptr;

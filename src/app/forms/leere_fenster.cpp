@@ -55,11 +55,6 @@ TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3links"));
 }
 
-TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form4umbenennen"));
-}
-
 TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3Bildspeichernalle"));

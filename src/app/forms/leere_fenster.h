@@ -69,12 +69,6 @@ public:
     explicit TForm3links(QWidget* parent = nullptr);
 };
 
-class TForm4umbenennen : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm4umbenennen(QWidget* parent = nullptr);
-};
-
 class TForm3Bildspeichernalle : public QDialog {
     Q_OBJECT
 public:

@@ -115,6 +115,12 @@ public:
     void MI_neuhtmlClick(const QObject* sender = nullptr);
     // Font size of the editor text in points.
     void Schrift_setzen(int punkte);
+    // A report of the main window becomes a new, unsaved document: a modified text is
+    // offered for saving first (false, and nothing changed, when that fails), then the
+    // document gets a new name, the window is emptied, placed, titled and shown.
+    bool Bericht_beginnen(const QString& titel);
+    // The report's whole text, set in one step.
+    void Bericht_setzen(const QString& text);
 
     // The editor text and caret as the rules see them (lines joined by CR LF; 1-based line).
     QString editortext() const;

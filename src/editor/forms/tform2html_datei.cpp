@@ -385,6 +385,29 @@ void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
     activateWindow();
 }
 
+bool TForm2HTML::Bericht_beginnen(const QString& titel)
+{
+    textfensterFreigeben();
+    if (!Aenderungen_sichern()) {
+        show();
+        raise();
+        return false;
+    }
+    Editordatei = kelvo::neueDateiPfad(Editordatei);
+    hervorhebungSetzen(kelvo::Hervorhebung::Keine);
+    textSetzen(QString());
+    fensterBemessen(25, 50);
+    setWindowTitle(titel);
+    show();
+    raise();
+    return true;
+}
+
+void TForm2HTML::Bericht_setzen(const QString& text)
+{
+    textSetzen(text);
+}
+
 // ---- Window list ----
 
 void TForm2HTML::Fensterliste_ergaenzen(const QString& pfad)
