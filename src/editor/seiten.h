@@ -1,0 +1,22 @@
+#pragma once
+// HTML the main window's commands generate: the sample page of the installed fonts and the
+// download links of selected files.
+
+#include <QString>
+#include <QStringList>
+
+namespace kelvo
+{
+
+// "&", "<", ">" and quotes as character references.
+QString htmlMaskiert(const QString& text);
+
+// The page: head, one line per font (the text, three blanks and the font's name, in that font)
+// each followed by an empty line, and the closing tags. Lines end with CR LF.
+QString schriftenseite(const QString& text, const QStringList& familien);
+
+// One list item per entry of the file list, each preceded by CR LF. The file name comes from
+// the entry (which may carry date and size), percent-encoded in the link.
+QString downloadliste(const QStringList& eintraege);
+
+} // namespace kelvo
