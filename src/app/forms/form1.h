@@ -120,6 +120,10 @@ public slots:
     void MI3_externClick();
     void MI2_externesBildClick();
     void MI_zwischenablageClick();
+    // Pages generated as HTML: the installed fonts into the editor, download links of the
+    // selected files onto the clipboard.
+    void mi_schriftenClick();
+    void MI_spezialClick();
     void MI3_Dateiensuchen_textClick();
     void MI2_dateiensuchen_bildClick();
     void MI_textdateieinlesenClick();

@@ -3,20 +3,21 @@
 // the commands of the two lists' context menus.
 
 #include "app/dateibefehle.h"
-#include "core/dateisystem.h"
-#include "core/dialoge.h"
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "app/vormerken.h"
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
 #include "core/hilfen.h"
 #include "core/programm.h"
-#include "app/vormerken.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
 #include "editor/kodierung.h"
 #include "editor/markup.h"
+#include "editor/seiten.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/bilddatei.h"
@@ -25,6 +26,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QItemSelection>
@@ -69,6 +71,8 @@ void TForm1::dateibefehleVerbinden()
     verbinden("MI2_bildloeschen", &TForm1::MI2_bildloeschenClick);
     verbinden("MI3_text_loeschen", &TForm1::MI3_text_loeschenClick);
     verbinden("MI_imgetc", &TForm1::MI_imgetcClick);
+    verbinden("MI_schriften", &TForm1::mi_schriftenClick);
+    verbinden("MI_spezial", &TForm1::MI_spezialClick);
 
     QAction* papierkorb = menuEintrag(QStringLiteral("MI_papierkorb"));
     papierkorb->setEnabled(true);
@@ -234,6 +238,21 @@ void TForm1::MI_zwischenablageClick()
 {
     // The path has slashes already.
     QGuiApplication::clipboard()->setText(gewaehlte_Datei());
+}
+
+void TForm1::mi_schriftenClick()
+{
+    QString t = QStringLiteral("ABCabc");
+    if (!Eingabe(t, QStringLiteral("Geben Sie einen Text ein!")))
+        return;
+    Form2HTML->Seite_zeigen(kelvo::schriftenseite(t, QFontDatabase::families()));
+}
+
+void TForm1::MI_spezialClick()
+{
+    const QString liste = kelvo::downloadliste(ListBox_Text->ausgewaehlteEintraege());
+    Info(QStringLiteral("In der Zwischenablage befindet sich der Text\r") + liste);
+    QGuiApplication::clipboard()->setText(liste);
 }
 
 void TForm1::Eintraege_markieren(kelvo::Dateiliste* liste)

@@ -4,6 +4,9 @@
 #include "app/forms/form1.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
+#include "editor/forms/tform3ausschneiden.h"
+#include "editor/forms/tform9gleichezeilen.h"
+#include "editor/forms/tform9loeschpuffer.h"
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform4umbenennen.h"
@@ -31,7 +34,6 @@ class TForm3Bildspeichernalle;
 class TForm9suchen;
 class TForm2abild;
 class TForm2drucken;
-class TForm3ausschneiden;
 class TForm9version;
 class TForm9zwischen;
 class TForm1hilfe;
@@ -39,8 +41,6 @@ class TForm3auffestplatte;
 class TForm2_addition;
 class TForm4uebersicht;
 class TForm3_vorlage;
-class TForm9loeschpuffer;
-class TForm9gleicheZeilen;
 
 inline TForm2bild* Form2bild = nullptr;
 inline TForm99test* Form99test = nullptr;
@@ -57,7 +57,6 @@ inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
 inline TForm9suchen* Form9suchen = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm2drucken* Form2drucken = nullptr;
-inline TForm3ausschneiden* Form3ausschneiden = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
@@ -65,8 +64,6 @@ inline TForm3auffestplatte* Form3auffestplatte = nullptr;
 inline TForm2_addition* Form2_addition = nullptr;
 inline TForm4uebersicht* Form4uebersicht = nullptr;
 inline TForm3_vorlage* Form3_vorlage = nullptr;
-inline TForm9loeschpuffer* Form9loeschpuffer = nullptr;
-inline TForm9gleicheZeilen* Form9gleicheZeilen = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.
 void Fenster_erzeugen();

@@ -75,11 +75,6 @@ TForm2drucken::TForm2drucken(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2drucken"));
 }
 
-TForm3ausschneiden::TForm3ausschneiden(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3ausschneiden"));
-}
-
 TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9version"));
@@ -113,14 +108,4 @@ TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
 TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3_vorlage"));
-}
-
-TForm9loeschpuffer::TForm9loeschpuffer(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9loeschpuffer"));
-}
-
-TForm9gleicheZeilen::TForm9gleicheZeilen(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9gleicheZeilen"));
 }

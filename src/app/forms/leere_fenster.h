@@ -93,12 +93,6 @@ public:
     explicit TForm2drucken(QWidget* parent = nullptr);
 };
 
-class TForm3ausschneiden : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3ausschneiden(QWidget* parent = nullptr);
-};
-
 class TForm9version : public QDialog {
     Q_OBJECT
 public:
@@ -139,16 +133,4 @@ class TForm3_vorlage : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3_vorlage(QWidget* parent = nullptr);
-};
-
-class TForm9loeschpuffer : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9loeschpuffer(QWidget* parent = nullptr);
-};
-
-class TForm9gleicheZeilen : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9gleicheZeilen(QWidget* parent = nullptr);
 };

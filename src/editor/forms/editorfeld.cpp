@@ -1,5 +1,7 @@
 #include "editor/forms/editorfeld.h"
 
+#include "editor/zeilenwerkzeuge.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -156,6 +158,141 @@ Editorfeld::Editorfeld(QWidget* parent) : QsciScintilla(parent)
     markerDefine(QsciScintilla::LeftRectangle, markeGespeichert);
     setMarkerBackgroundColor(QColor(0, 170, 0), markeGespeichert);
     setMarkerForegroundColor(QColor(0, 170, 0), markeGespeichert);
+
+    indicatorDefine(QsciScintilla::StraightBoxIndicator, indikatorFund);
+    setIndicatorForegroundColor(QColor(255, 200, 0, 140), indikatorFund);
+    SendScintilla(SCI_INDICSETUNDER, indikatorFund, 1L);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int art, const char*, int, int, int, int, int, int, int) {
+                if (art & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    ++m_textstand;
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { fundstellenMarkieren(); });
+}
+
+QByteArrayView Editorfeld::inhalt() const
+{
+    auto* self = const_cast<Editorfeld*>(this);
+    const auto laenge = qsizetype(self->SendScintilla(SCI_GETLENGTH));
+    const char* daten = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(daten, laenge);
+}
+
+void Editorfeld::inhaltErsetzen(QByteArrayView utf8)
+{
+    const int zeile = caretzeile();
+    beginUndoAction();
+    SendScintilla(SCI_SETTARGETRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.data());
+    endUndoAction();
+    caretAnZeilenanfang(std::min(zeile, lines() - 1));
+}
+
+QString Editorfeld::zeilentext(int zeile) const
+{
+    QString t = text(zeile);
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
+    return t;
+}
+
+void Editorfeld::zeileLoeschen(int zeile)
+{
+    if (zeile < 0 || zeile >= lines())
+        return;
+    long von = SendScintilla(SCI_POSITIONFROMLINE, zeile);
+    long bis = SendScintilla(SCI_POSITIONFROMLINE, zeile + 1);
+    if (zeile == lines() - 1) {
+        // The last line has no break of its own: the one in front of it goes.
+        bis = SendScintilla(SCI_GETLENGTH);
+        if (zeile > 0)
+            von = SendScintilla(SCI_GETLINEENDPOSITION, zeile - 1);
+    }
+    SendScintilla(SCI_DELETERANGE, von, bis - von);
+    caretAnZeilenanfang(std::min(zeile, lines() - 1));
+}
+
+void Editorfeld::zeileEinfuegen(int zeile, const QString& text)
+{
+    zeile = std::clamp(zeile, 0, lines());
+    const QString umbruch = eolMode() == EolWindows ? QStringLiteral("\r\n")
+                            : eolMode() == EolMac   ? QStringLiteral("\r")
+                                                    : QStringLiteral("\n");
+    if (zeile == lines())
+        insertAt(umbruch + text, zeile - 1, int(zeilentext(zeile - 1).toUtf8().size()));
+    else
+        insertAt(text + umbruch, zeile, 0);
+    caretAnZeilenanfang(zeile);
+}
+
+void Editorfeld::zeileLeeren(int zeile)
+{
+    const long von = SendScintilla(SCI_POSITIONFROMLINE, zeile);
+    const long bis = SendScintilla(SCI_GETLINEENDPOSITION, zeile);
+    SendScintilla(SCI_DELETERANGE, von, bis - von);
+}
+
+int Editorfeld::caretzeile() const
+{
+    int zeile = 0;
+    int spalte = 0;
+    getCursorPosition(&zeile, &spalte);
+    return zeile;
+}
+
+void Editorfeld::caretAnZeilenanfang(int zeile)
+{
+    setCursorPosition(std::max(zeile, 0), 0);
+    ensureLineVisible(std::max(zeile, 0));
+}
+
+void Editorfeld::fundstellenZeigen(const QByteArray& such)
+{
+    m_fundtext = such;
+    m_markiertVon = -1;
+    fundstellenMarkieren();
+}
+
+void Editorfeld::fundstellenMarkieren()
+{
+    const long laenge = SendScintilla(SCI_GETLENGTH);
+    const int von =
+        int(SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const int bis = std::min(lines() - 1, von + int(SendScintilla(SCI_LINESONSCREEN)) + 1);
+    if (von == m_markiertVon && bis == m_markiertBis && m_textstand == m_markiertStand)
+        return;
+    m_markiertVon = von;
+    m_markiertBis = bis;
+    m_markiertStand = m_textstand;
+    SendScintilla(SCI_SETINDICATORCURRENT, indikatorFund);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, laenge);
+    if (m_fundtext.isEmpty())
+        return;
+    const kelvo::Zeilensuche suche(m_fundtext);
+    const QByteArrayView text = inhalt();
+    const qsizetype anfang = SendScintilla(SCI_POSITIONFROMLINE, von);
+    const qsizetype ende = SendScintilla(SCI_GETLINEENDPOSITION, bis);
+    const QByteArrayView bereich = text.first(ende);
+    for (qsizetype p = suche.finden(bereich, anfang); p >= 0;
+         p = suche.finden(bereich, p + suche.laenge()))
+        SendScintilla(SCI_INDICATORFILLRANGE, long(p), long(suche.laenge()));
+}
+
+QList<std::pair<qsizetype, qsizetype>> Editorfeld::markierteFundstellen() const
+{
+    auto* self = const_cast<Editorfeld*>(this);
+    QList<std::pair<qsizetype, qsizetype>> r;
+    const long laenge = self->SendScintilla(SCI_GETLENGTH);
+    long p = 0;
+    while (p < laenge) {
+        const long ende = self->SendScintilla(SCI_INDICATOREND, indikatorFund, p);
+        if (self->SendScintilla(SCI_INDICATORVALUEAT, indikatorFund, p))
+            r.append({p, ende - p});
+        if (ende <= p)
+            break;
+        p = ende;
+    }
+    return r;
 }
 
 void Editorfeld::lesezeichenUmschalten(int n)

@@ -4,6 +4,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 namespace kelvo
 {
 
@@ -48,6 +51,31 @@ public:
     bool zeileGeaendert(int zeile) const;
     bool zeileGespeichert(int zeile) const;
 
+    // The document's UTF-8 bytes in place (valid until the next change), and the whole text
+    // replaced by other bytes as one undoable edit; the caret stays on its line.
+    QByteArrayView inhalt() const;
+    void inhaltErsetzen(QByteArrayView utf8);
+
+    // Lines by their 0-based number, without the line break.
+    QString zeilentext(int zeile) const;
+    // Removes the line with its line break; the following line takes its number.
+    void zeileLoeschen(int zeile);
+    // The text becomes a line of its own in front of the line.
+    void zeileEinfuegen(int zeile, const QString& text);
+    // The line keeps its line break and loses its text.
+    void zeileLeeren(int zeile);
+    int caretzeile() const;
+    void caretAnZeilenanfang(int zeile);
+
+    // Every occurrence of the text (only A–Z folded) gets a box; an empty text removes them.
+    // Only the lines on screen are marked, again whenever the view or the text changes, so a
+    // one-letter search in a large page costs no more than the screen it fills.
+    void fundstellenZeigen(const QByteArray& such);
+    const QByteArray& fundtext() const { return m_fundtext; }
+    // The marked occurrences as (position, length) in bytes.
+    QList<std::pair<qsizetype, qsizetype>> markierteFundstellen() const;
+    static constexpr int indikatorFund = 8;
+
 signals:
     void escape();
     // Ctrl+F, the character with code 6.
@@ -58,6 +86,14 @@ protected:
 
 private:
     QByteArray bereich(long anfang, long ende) const;
+    void fundstellenMarkieren();
+    QByteArray m_fundtext;
+    // What is marked: lines and the state of the text, so that marking again is skipped when
+    // neither changed.
+    int m_markiertVon = -1;
+    int m_markiertBis = -1;
+    quint64 m_markiertStand = 0;
+    quint64 m_textstand = 0;
 };
 
 } // namespace kelvo

@@ -199,10 +199,11 @@ void TForm2HTML::bedienelementeErzeugen()
     Edit2 = new QLineEdit(Panel1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     suche->addWidget(Edit2, 2);
-    // Finding and replacing come with the search tools; the strip only opens and closes.
-    for (QPushButton* b : {B_suchenF3, B_suchen_next, B_suchen_zuvor, Button1})
-        b->setEnabled(false);
     connect(B_suchen_x, &QPushButton::clicked, this, &TForm2HTML::B_suchen_xClick);
+    connect(B_suchenF3, &QPushButton::clicked, this, &TForm2HTML::B_suchen1Click);
+    connect(B_suchen_next, &QPushButton::clicked, this, &TForm2HTML::B_suchen_nextClick);
+    connect(B_suchen_zuvor, &QPushButton::clicked, this, &TForm2HTML::B_suchen_zuvorClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm2HTML::Button1Click);
     Panel1->hide();
     senkrecht->addWidget(Panel1);
 
@@ -325,7 +326,7 @@ void TForm2HTML::menuesErzeugen()
 
     m = neuesMenue(MainMenu1, "MenuItem7", QStringLiteral("Einfügen/Ausgewähltes ..."));
     eintrag(m, "MI_zeile_in_zwischenabl", QStringLiteral("ganze Zeile in die Zwischenablage"),
-            spaeter);
+            &TForm2HTML::MI_zeile_in_zwischenablClick);
     eintrag(m, "MI_space",
             QStringLiteral("◊  (Erzwungenes Leerzeichen, wird als \"&nbsp;\" HTML-konform "
                            "abgespeichert)"),
@@ -367,9 +368,11 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_align_centerClick);
     trenner(m, "MenuItem12");
     eintrag(m, "MI_zwischenablagemitzeilenumbruch",
-            QStringLiteral("Zwischenablage mit Zeilenumbruch einfügen"), spaeter);
+            QStringLiteral("Zwischenablage mit Zeilenumbruch einfügen"),
+            &TForm2HTML::MI_zwischenablagemitzeilenumbruchClick);
     eintrag(m, "MI_Zeilenumbruch",
-            QStringLiteral("Zwischenablage mit \"<br>\" für jeden Zeilumbruch einfügen"), spaeter);
+            QStringLiteral("Zwischenablage mit \"<br>\" für jeden Zeilumbruch einfügen"),
+            &TForm2HTML::MI_ZeilenumbruchClick);
     eintrag(m, "MI_Bild_einfuegen", QStringLiteral("Bild(er) einfügen"),
             &TForm2HTML::MI_Bild_einfuegenClick);
     eintrag(m, "MI_Bild_zeigen",
@@ -389,10 +392,12 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_Weblink", QStringLiteral("Wenn Cursor in Zeile mit Weblink"), spaeter);
 
     m = neuesMenue(MainMenu1, "MI_extras", QStringLiteral("Extras"));
-    eintrag(m, "MI_inloeschpuffer", QStringLiteral("Löschpuffer"), spaeter);
+    eintrag(m, "MI_inloeschpuffer", QStringLiteral("Löschpuffer"),
+            &TForm2HTML::MI_inloeschpufferClick);
     eintrag(m, "MI_divstrukturieren", QStringLiteral("Mache aus \"<div\" <!-- n --><div\""),
             spaeter);
-    eintrag(m, "MI_tab_leerzeichen", QStringLiteral("Ersetzte Tab durch Leerzeichen"), spaeter);
+    eintrag(m, "MI_tab_leerzeichen", QStringLiteral("Ersetzte Tab durch Leerzeichen"),
+            &TForm2HTML::MI_tab_leerzeichenClick);
     eintrag(m, "MI_br_leerzeichen", QStringLiteral("Jede Zeile mit <br> beginnen"),
             &TForm2HTML::MI_br_leerzeichenClick);
     trenner(m, "MenuItem4");
@@ -400,8 +405,9 @@ void TForm2HTML::menuesErzeugen()
             QStringLiteral("bis <!-- text --> 000kopf.txt . Ab <!-- /text --> 000fuss.txt"),
             spaeter);
     eintrag(m, "MI_ersetze_a_durch_b", QStringLiteral("Ersetze a durch b (siehe Quelletext)"),
-            spaeter);
-    eintrag(m, "MI_gleicheZ", QStringLiteral("Gleiche Zeilen suchen"), spaeter);
+            &TForm2HTML::MI_ersetze_a_durch_bClick);
+    eintrag(m, "MI_gleicheZ", QStringLiteral("Gleiche Zeilen suchen"),
+            &TForm2HTML::MI_gleicheZClick);
     eintrag(m, "MI_validierung", QStringLiteral("HTML/CSS-Validierung"), spaeter);
     eintrag(m, "MI_dateipfad", QStringLiteral("Dateipfad in die Zwischenablage"),
             &TForm2HTML::MI_dateipfadClick);
@@ -410,10 +416,10 @@ void TForm2HTML::menuesErzeugen()
     QAction* ablage = eintrag(m, "MenuItem2", QStringLiteral("Zwischenablage zwischenspeichern"),
                               spaeter, QKeySequence(Qt::CTRL | Qt::Key_Z));
     ablage->setShortcutContext(Qt::WidgetShortcut);
-    eintrag(m, "MI_Tabs", QStringLiteral("Tabs zu Leerzeichen"), spaeter);
-    eintrag(m, "MItypo3", QStringLiteral("◊  zu Et_nbsp;"), spaeter);
+    eintrag(m, "MI_Tabs", QStringLiteral("Tabs zu Leerzeichen"), &TForm2HTML::MI_TabsClick);
+    eintrag(m, "MItypo3", QStringLiteral("◊  zu Et_nbsp;"), &TForm2HTML::MItypo3Click);
     eintrag(m, "MI_ausschneiden", QStringLiteral("Rechteck im Ausgewählten ausschneiden/einfügen"),
-            spaeter);
+            &TForm2HTML::MI_ausschneidenClick);
     eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), spaeter, QKeySequence(Qt::Key_F4));
     eintrag(m, "MI_rechtschreibung", QStringLiteral("Rechtschreibung überprüfen"), spaeter);
     QAction* vergleichen =
@@ -579,17 +585,4 @@ void TForm2HTML::closeEvent(QCloseEvent* e)
     FormClose();
     // QDialog's own handling would call reject() again.
     e->accept();
-}
-
-void TForm2HTML::MI_suchenClick()
-{
-    Panel1->show();
-    Edit1->setText(Einstellung_lesen(QStringLiteral("Suchen")));
-    Edit1->setFocus();
-}
-
-void TForm2HTML::B_suchen_xClick()
-{
-    Panel1->hide();
-    SynEdit1->setFocus();
 }

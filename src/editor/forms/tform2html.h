@@ -112,7 +112,11 @@ public:
     void Stylesheet_oeffnen(const QString& editordatei);
     // sender is the main window's MI_neuhtml, MI_neutext or MI_neuCSS, or nullptr (an
     // empty document without highlighting).
-    void MI_neuhtmlClick(const QObject* sender = nullptr);
+    // False when an unsaved text was kept (its saving failed or was cancelled).
+    bool MI_neuhtmlClick(const QObject* sender = nullptr);
+    // A generated page as a new document without highlighting; false (and nothing replaced)
+    // when the user keeps an unsaved text.
+    bool Seite_zeigen(const QString& text);
     // Font size of the editor text in points.
     void Schrift_setzen(int punkte);
     // A report of the main window becomes a new, unsaved document: a modified text is
@@ -139,6 +143,21 @@ public slots:
     void MenuItem2MI_zug_cssClick();
     void MI_suchenClick();
     void B_suchen_xClick();
+    // The search strip and the line tools.
+    void B_suchen1Click();
+    void B_suchen_nextClick();
+    void B_suchen_zuvorClick();
+    void Button1Click();
+    void MI_ersetze_a_durch_bClick();
+    void MItypo3Click();
+    void MI_tab_leerzeichenClick();
+    void MI_TabsClick();
+    void MI_zeile_in_zwischenablClick();
+    void MI_zwischenablagemitzeilenumbruchClick();
+    void MI_ZeilenumbruchClick();
+    void MI_inloeschpufferClick();
+    void MI_gleicheZClick();
+    void MI_ausschneidenClick();
 
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -201,6 +220,13 @@ private:
     bool ladenVorbereiten(const QString& pfad, QByteArray& bytes);
     // The text just set is the file pfad's, unmodified.
     void dokumentBenennen(const QString& pfad);
+
+    // Finds the next line with the search text below or above the caret line.
+    void suchenAb(bool abwaerts);
+    // The whole text through a transform, as one undoable edit when it changed.
+    void umformen(QByteArray (*umformung)(QByteArrayView));
+    // The selection replaced by itself followed by the text.
+    void nachAuswahlEinfuegen(const QString& text);
 
     // Replaces the selection as the markup command asks and places the caret.
     void einfuegen(const kelvo::Einfuegung& e);

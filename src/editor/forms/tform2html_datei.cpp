@@ -359,13 +359,13 @@ void TForm2HTML::Wiederherstellung_anbieten()
     }
 }
 
-void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
+bool TForm2HTML::MI_neuhtmlClick(const QObject* sender)
 {
     textfensterFreigeben();
     if (!Aenderungen_sichern()) {
         show();
         raise();
-        return;
+        return false;
     }
     Editordatei = kelvo::neueDateiPfad(Editordatei);
     const QString name = sender ? sender->objectName() : QString();
@@ -383,6 +383,15 @@ void TForm2HTML::MI_neuhtmlClick(const QObject* sender)
     show();
     raise();
     activateWindow();
+    return true;
+}
+
+bool TForm2HTML::Seite_zeigen(const QString& text)
+{
+    if (!MI_neuhtmlClick(nullptr))
+        return false;
+    textSetzen(text);
+    return true;
 }
 
 bool TForm2HTML::Bericht_beginnen(const QString& titel)
