@@ -115,7 +115,6 @@ int main(int argc, char** argv)
     feld.resize(1000, 800);
     feld.show();
     feld.inhaltErsetzen(text);
-    feld.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
 
     struct Fall {
         const char* such;
@@ -140,7 +139,9 @@ int main(int argc, char** argv)
             tregel.push_back(ms([&] { kelvo::alleErsetzen(feld.inhalt(), f.such, f.neu); }));
             tersetzen.push_back(ms(
                 [&] { feld.inhaltErsetzen(kelvo::alleErsetzen(feld.inhalt(), f.such, f.neu)); }));
+            // Back to the page; the undo history (a copy of both texts) is dropped.
             feld.inhaltErsetzen(text);
+            feld.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         }
         std::printf("%-5s grep -c %7.1f ms (%d lines) | find all %7.1f ms (%d lines) %.2fx | "
                     "replace all %7.1f ms %.2fx (text transform alone %.1f ms)\n",

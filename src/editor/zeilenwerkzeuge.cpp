@@ -2,9 +2,11 @@
 
 #include <QByteArrayMatcher>
 #include <QHash>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kelvo
 {
@@ -153,19 +155,33 @@ QByteArray alleErsetzen(QByteArrayView text, QByteArrayView alt, QByteArrayView 
     if (alt.isEmpty())
         return text.toByteArray();
     const QByteArrayMatcher matcher(alt.data(), alt.size());
-    QByteArray r;
-    qsizetype ab = 0;
-    qsizetype h = matcher.indexIn(text, 0);
-    if (h < 0)
+    const char* t = text.data();
+    const qsizetype n = text.size();
+    const qsizetype m = alt.size();
+    const auto finden = [&](qsizetype ab) -> qsizetype {
+        if (m > 1)
+            return matcher.indexIn(text, ab);
+        const void* f = ab < n ? std::memchr(t + ab, alt[0], size_t(n - ab)) : nullptr;
+        return f ? static_cast<const char*>(f) - t : -1;
+    };
+    // Counted first, so the result is written once into a buffer of its final size.
+    qsizetype anzahl = 0;
+    for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
+        ++anzahl;
+    if (anzahl == 0)
         return text.toByteArray();
-    r.reserve(text.size() + std::max<qsizetype>(0, neu.size() - alt.size()) * 16);
-    while (h >= 0) {
-        r.append(text.data() + ab, h - ab);
-        r.append(neu);
-        ab = h + alt.size();
-        h = matcher.indexIn(text, ab);
+    QByteArray r(n + anzahl * (neu.size() - m), Qt::Uninitialized);
+    char* ziel = r.data();
+    qsizetype ab = 0;
+    for (qsizetype h = finden(0); h >= 0; h = finden(h + m)) {
+        std::memcpy(ziel, t + ab, size_t(h - ab));
+        ziel += h - ab;
+        if (!neu.isEmpty())
+            std::memcpy(ziel, neu.data(), size_t(neu.size()));
+        ziel += neu.size();
+        ab = h + m;
     }
-    r.append(text.data() + ab, text.size() - ab);
+    std::memcpy(ziel, t + ab, size_t(n - ab));
     return r;
 }
 
@@ -209,28 +225,71 @@ QByteArray tabsZuLeerzeichen(QByteArrayView text)
     return r;
 }
 
-QStringList gleicheZeilen(const QStringList& zeilen)
+QString gleicheZeilen(const QStringList& zeilen)
 {
-    const auto nr = [](qsizetype i) {
-        return QString::number(i + 1).rightJustified(3, QLatin1Char('0'));
-    };
     const qsizetype n = zeilen.size();
-    QStringList r(n);
-    // From the bottom up the map holds, for every text, its nearest line below.
-    QHash<QString, qsizetype> naechste;
-    naechste.reserve(n);
+    // From the bottom up a table holds, for every text, its nearest line below. It is open
+    // addressing over (hash, line) pairs, so a unique line costs one probe and no look at
+    // another line's characters.
+    struct Eintrag {
+        size_t hash;
+        qsizetype zeile; // -1: free
+    };
+    size_t groesse = 16;
+    while (groesse < size_t(n) * 2)
+        groesse *= 2;
+    std::vector<Eintrag> tabelle(groesse, Eintrag{0, -1});
+    std::vector<qsizetype> naechste(size_t(n), -1);
     for (qsizetype i = n - 1; i >= 0; --i) {
         const QString& z = zeilen[i];
-        auto it = naechste.find(z);
-        QString praefix;
-        if (it == naechste.end())
-            praefix = nr(i) + QStringLiteral("    ");
-        else if (!z.isEmpty())
-            praefix = nr(i) + QLatin1Char(' ') + nr(it.value());
-        else
-            praefix = nr(i);
-        r[i] = praefix + z;
-        naechste.insert(z, i);
+        const size_t h = qHash(QStringView(z));
+        for (size_t k = h & (groesse - 1);; k = (k + 1) & (groesse - 1)) {
+            Eintrag& e = tabelle[k];
+            if (e.zeile < 0) {
+                e = Eintrag{h, i};
+                break;
+            }
+            if (e.hash == h && zeilen[e.zeile] == z) {
+                naechste[size_t(i)] = e.zeile;
+                e.zeile = i;
+                break;
+            }
+        }
+    }
+
+    // Line numbers left-padded with "0" to three digits at least.
+    const auto nummer = [](char16_t* ziel, qsizetype i) {
+        char16_t ziffern[24];
+        int k = 0;
+        for (qsizetype x = i + 1; x > 0; x /= 10)
+            ziffern[k++] = char16_t(u'0' + x % 10);
+        while (k < 3)
+            ziffern[k++] = u'0';
+        for (int j = 0; j < k; ++j)
+            ziel[j] = ziffern[k - 1 - j];
+        return k;
+    };
+    qsizetype laenge = n;
+    for (const QString& z : zeilen)
+        laenge += z.size() + 16;
+    QString r;
+    r.reserve(laenge);
+    char16_t puffer[64];
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& z = zeilen[i];
+        const qsizetype j = naechste[size_t(i)];
+        int l = nummer(puffer, i);
+        if (j < 0) {
+            for (int k = 0; k < 4; ++k)
+                puffer[l++] = u' ';
+        } else if (!z.isEmpty()) {
+            puffer[l++] = u' ';
+            l += nummer(puffer + l, j);
+        }
+        if (i > 0)
+            r.append(QLatin1Char('\n'));
+        r.append(reinterpret_cast<const QChar*>(puffer), l);
+        r.append(z);
     }
     return r;
 }

@@ -54,7 +54,8 @@ QByteArray tabelleAnwenden(QByteArrayView text);
 QByteArray tabsZuLeerzeichen(QByteArrayView text);
 
 // Each line prefixed with its number and that of the next equal line below (three digits at
-// least); "nnn " + three blanks when none follows, only the number for a repeated empty line.
-QStringList gleicheZeilen(const QStringList& zeilen);
+// least); the number and four blanks when none follows, only the number for a repeated empty
+// line. The lines come back joined by "\n", as the window shows them.
+QString gleicheZeilen(const QStringList& zeilen);
 
 } // namespace kelvo

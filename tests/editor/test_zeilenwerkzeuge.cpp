@@ -102,12 +102,12 @@ TEST(Zeilenwerkzeuge, TabsAufFuenfzigerStopps)
 
 TEST(Zeilenwerkzeuge, GleicheZeilen)
 {
-    EXPECT_EQ(gleicheZeilen({"a", "b", "a"}), QStringList({"001 003a", "002    b", "003    a"}));
+    EXPECT_EQ(gleicheZeilen({"a", "b", "a"}), "001 003a\n002    b\n003    a");
     // Chains point at the next equal line; a repeated empty line gets only its number.
-    EXPECT_EQ(gleicheZeilen({"x", "", "x", "", "x"}),
+    EXPECT_EQ(gleicheZeilen({"x", "", "x", "", "x"}).split('\n'),
               QStringList({"001 003x", "002", "003 005x", "004    ", "005    x"}));
     const QStringList viele(1000, QStringLiteral("z"));
-    const QStringList r = gleicheZeilen(viele);
+    const QStringList r = gleicheZeilen(viele).split('\n');
     EXPECT_EQ(r[998], QStringLiteral("999 1000z"));
     EXPECT_EQ(r[999], QStringLiteral("1000    z"));
 }

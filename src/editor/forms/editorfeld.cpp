@@ -181,10 +181,36 @@ QByteArrayView Editorfeld::inhalt() const
 void Editorfeld::inhaltErsetzen(QByteArrayView utf8)
 {
     const int zeile = caretzeile();
+    // Only the lines between the common beginning and the common end are replaced.
+    const QByteArrayView alt = inhalt();
+    const qsizetype kuerzer = std::min(alt.size(), utf8.size());
+    qsizetype vorn =
+        std::mismatch(alt.begin(), alt.begin() + kuerzer, utf8.begin()).first - alt.begin();
+    if (vorn == alt.size() && vorn == utf8.size())
+        return;
+    while (vorn > 0 && alt[vorn - 1] != '\n')
+        --vorn;
+    qsizetype hinten = 0;
+    while (hinten < kuerzer - vorn &&
+           alt[alt.size() - 1 - hinten] == utf8[utf8.size() - 1 - hinten])
+        ++hinten;
+    while (hinten > 0 && hinten < alt.size() && alt[alt.size() - hinten - 1] != '\n')
+        --hinten;
+    const QByteArrayView mitte = utf8.sliced(vorn, utf8.size() - vorn - hinten);
+
+    // The control turns every inserted or deleted text it reports into a QString, which for
+    // a whole page costs more than the edit itself. The edit goes unreported and is reported
+    // afterwards as the insertion of the new lines.
+    const long maske = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, maske & ~long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
     beginUndoAction();
-    SendScintilla(SCI_SETTARGETRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETTARGETRANGE, long(vorn), long(alt.size() - hinten));
+    SendScintilla(SCI_REPLACETARGET, long(mitte.size()), mitte.data());
     endUndoAction();
+    SendScintilla(SCI_SETMODEVENTMASK, maske);
+    const auto neueZeilen = int(std::count(mitte.begin(), mitte.end(), '\n'));
+    emit SCN_MODIFIED(int(vorn), SC_MOD_INSERTTEXT, nullptr, int(mitte.size()), neueZeilen, 0, 0, 0,
+                      0, 0);
     caretAnZeilenanfang(std::min(zeile, lines() - 1));
 }
 
@@ -218,10 +244,12 @@ void Editorfeld::zeileEinfuegen(int zeile, const QString& text)
     const QString umbruch = eolMode() == EolWindows ? QStringLiteral("\r\n")
                             : eolMode() == EolMac   ? QStringLiteral("\r")
                                                     : QStringLiteral("\n");
-    if (zeile == lines())
-        insertAt(umbruch + text, zeile - 1, int(zeilentext(zeile - 1).toUtf8().size()));
-    else
+    if (zeile == lines()) {
+        const QByteArray neu = (umbruch + text).toUtf8();
+        SendScintilla(SCI_INSERTTEXT, SendScintilla(SCI_GETLENGTH), neu.constData());
+    } else {
         insertAt(text + umbruch, zeile, 0);
+    }
     caretAnZeilenanfang(zeile);
 }
 

@@ -11,6 +11,7 @@
 #include "editor/forms/tform3ausschneiden.h"
 #include "editor/forms/tform9gleichezeilen.h"
 #include "editor/forms/tform9loeschpuffer.h"
+#include "editor/rechteck.h"
 #include "editor/zeilenwerkzeuge.h"
 #include "widgets/fokus.h"
 
@@ -75,16 +76,12 @@ void TForm2HTML::Button1Click()
         return;
     if (alt.isEmpty())
         return;
-    const QByteArray text = kelvo::alleErsetzen(SynEdit1->inhalt(), alt.toUtf8(), neu.toUtf8());
-    if (text != SynEdit1->inhalt())
-        SynEdit1->inhaltErsetzen(text);
+    SynEdit1->inhaltErsetzen(kelvo::alleErsetzen(SynEdit1->inhalt(), alt.toUtf8(), neu.toUtf8()));
 }
 
 void TForm2HTML::umformen(QByteArray (*umformung)(QByteArrayView))
 {
-    const QByteArray text = umformung(SynEdit1->inhalt());
-    if (text != SynEdit1->inhalt())
-        SynEdit1->inhaltErsetzen(text);
+    SynEdit1->inhaltErsetzen(umformung(SynEdit1->inhalt()));
 }
 
 void TForm2HTML::MI_ersetze_a_durch_bClick()
@@ -141,8 +138,9 @@ void TForm2HTML::MI_gleicheZClick()
     const int n = SynEdit1->lines();
     zeilen.reserve(n);
     for (int i = 0; i < n; ++i)
-        zeilen.append(SynEdit1->zeilentext(i).trimmed());
-    Form9gleicheZeilen->zeigen(zeilen);
+        zeilen.append(SynEdit1->zeilentext(i));
+    // Trimmed of blanks and control characters only; a no-break space is text.
+    Form9gleicheZeilen->zeigen(kelvo::raenderWeg(zeilen));
 }
 
 void TForm2HTML::MI_ausschneidenClick()

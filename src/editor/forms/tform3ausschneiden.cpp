@@ -129,7 +129,10 @@ bool TForm3ausschneiden::bearbeiten(const QString& auswahl, QString& ergebnis)
 
 int TForm3ausschneiden::spalte(int zeile, int index) const
 {
-    const QByteArray bytes = SE1->text(zeile).toUtf8().left(index);
+    // The control counts the index in characters; its positions are bytes of the line.
+    const int laenge =
+        SE1->positionFromLineIndex(zeile, index) - SE1->positionFromLineIndex(zeile, 0);
+    const QByteArray bytes = SE1->text(zeile).toUtf8().left(laenge);
     return kelvo::spaltenzahl(QString::fromUtf8(bytes)) + 1;
 }
 

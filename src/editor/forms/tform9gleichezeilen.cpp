@@ -44,5 +44,5 @@ void TForm9gleicheZeilen::gleicheZeilensuchen()
 {
     const QString t = Memo1->toPlainText();
     const QStringList zeilen = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
-    Memo1->setPlainText(kelvo::gleicheZeilen(zeilen).join(QLatin1Char('\n')));
+    Memo1->setPlainText(kelvo::gleicheZeilen(zeilen));
 }

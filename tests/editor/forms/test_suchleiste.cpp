@@ -168,6 +168,19 @@ TEST_F(Suchleiste, AlleErsetzenAlsEinSchritt)
     ed->Button1->click();
     feld->undo();
     EXPECT_EQ(feld->text(), alt) << "one undo brings the whole text back";
+
+    // Only the lines in between change; they count as changed, the text as modified.
+    feld->setText("Grüße\r\naus Köln\r\nund Bonn");
+    feld->setModified(false);
+    feld->markerDeleteAll(kelvo::Editorfeld::markeGeaendert);
+    ed->Edit1->setText("ö");
+    ed->Edit2->setText("oe");
+    p.frageAntworten.push_back(true);
+    ed->Button1->click();
+    EXPECT_EQ(feld->text(), "Grüße\r\naus Koeln\r\nund Bonn");
+    EXPECT_TRUE(feld->isModified());
+    EXPECT_FALSE(feld->zeileGeaendert(0));
+    EXPECT_TRUE(feld->zeileGeaendert(1));
 }
 
 TEST_F(Suchleiste, GanzerTextUmgeformt)
@@ -303,6 +316,20 @@ TEST_F(Suchleiste, RechteckAusschneidenEinfuegenZurueck)
     });
     eintrag("MI_ausschneiden")->trigger();
     EXPECT_EQ(feld->text(), "abc");
+
+    // The caret's column counts characters: behind "äb" is column 3.
+    feld->setText("äbc\r\nxyz");
+    feld->selectAll();
+    naechstesModalesFenster([](QWidget* w) {
+        auto* f = qobject_cast<TForm3ausschneiden*>(w);
+        ASSERT_NE(f, nullptr);
+        f->SE2->setText("X\r\nY\r\nZ");
+        f->SE1->setCursorPosition(1, 2);
+        f->Button4->click();
+        EXPECT_EQ(TForm3ausschneiden::zeilen(f->SE1), QStringList({"12X34567890", "äbYc", "xyZz"}));
+        f->Button2->click();
+    });
+    eintrag("MI_ausschneiden")->trigger();
 }
 
 TEST_F(Suchleiste, SchriftenseiteUndDownloadliste)
