@@ -274,6 +274,8 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
                                  "MI_pascaldateien",
                                  "MI_rechner",
                                  "MI_schreibschutzweg",
+                                 "MI_schriften",
+                                 "MI_spezial",
                                  "MI_textdateieinlesen",
                                  "MI_textextra",
                                  "MI_vorgemerktetxteinfuegen",
