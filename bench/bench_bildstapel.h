@@ -56,9 +56,9 @@ public:
 // The first n JPEG photos of quelle by name.
 inline QStringList fotos(const QString& quelle, int n)
 {
-    QStringList namen = QDir(quelle).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG"),
-                                                QStringLiteral("*.jpeg")},
-                                               QDir::Files, QDir::Name);
+    QStringList namen = QDir(quelle).entryList(
+        {QStringLiteral("*.jpg"), QStringLiteral("*.JPG"), QStringLiteral("*.jpeg")}, QDir::Files,
+        QDir::Name);
     if (n > 0 && n < namen.size())
         namen = namen.mid(0, n);
     return namen;

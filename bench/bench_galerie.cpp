@@ -104,12 +104,11 @@ int main(int argc, char** argv)
         const QImage vorschau(galerie + QStringLiteral("/zz_") +
                               bilder[i].left(bilder[i].lastIndexOf('.')) + QStringLiteral(".jpg"));
         const QString ref = tmp.path() + QStringLiteral("/ref.png");
-        QProcess::execute(QStringLiteral("convert"),
-                          {galerie + QLatin1Char('/') + bilder[i], QStringLiteral("-auto-orient"),
-                           QStringLiteral("-filter"), QStringLiteral("Lanczos"),
-                           QStringLiteral("-resize"),
-                           QStringLiteral("%1x%2!").arg(vorschau.width()).arg(vorschau.height()),
-                           ref});
+        QProcess::execute(
+            QStringLiteral("convert"),
+            {galerie + QLatin1Char('/') + bilder[i], QStringLiteral("-auto-orient"),
+             QStringLiteral("-filter"), QStringLiteral("Lanczos"), QStringLiteral("-resize"),
+             QStringLiteral("%1x%2!").arg(vorschau.width()).arg(vorschau.height()), ref});
         const double db = psnr(vorschau, QImage(ref));
         if (db < 0) {
             std::fprintf(stderr, "Größe weicht ab: %s\n", qPrintable(bilder[i]));

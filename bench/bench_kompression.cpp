@@ -60,7 +60,8 @@ int main(int argc, char** argv)
             djpeg.setStandardOutputProcess(&cjpeg);
             cjpeg.setStandardOutputFile(aus);
             djpeg.start(QStringLiteral("djpeg"), {quelle + QLatin1Char('/') + n});
-            cjpeg.start(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("80")});
+            cjpeg.start(QStringLiteral("cjpeg"),
+                        {QStringLiteral("-quality"), QStringLiteral("80")});
             djpeg.waitForFinished(-1);
             cjpeg.waitForFinished(-1);
         }

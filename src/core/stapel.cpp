@@ -38,7 +38,8 @@ Stapelergebnis stapelAbarbeiten(const Stapelauftrag& auftrag)
             int nummer;
             {
                 std::unique_lock<std::mutex> l(sperre);
-                geaendert.wait(l, [&] { return ende || naechstes >= n || naechstes < abgeholt + vorlauf; });
+                geaendert.wait(
+                    l, [&] { return ende || naechstes >= n || naechstes < abgeholt + vorlauf; });
                 if (ende || naechstes >= n || gestoppt())
                     return;
                 nummer = naechstes++;

@@ -29,7 +29,14 @@ struct Kopfstueck {
 };
 
 const Kopfstueck kopf_generisch[] = {
-    {Kopfstueck::Text, "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    <meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body {font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 {margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n</style>\r\n    <title>"},
+    {Kopfstueck::Text,
+     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
+     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
+     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
+     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
+     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
+     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
+     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n</style>\r\n    <title>"},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, " "},
     {Kopfstueck::Datum, nullptr},
@@ -37,7 +44,8 @@ const Kopfstueck kopf_generisch[] = {
     {Kopfstueck::Text, "  </head>\r\n"},
     {Kopfstueck::Text, "<body>\r\n"},
     {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
-    {Kopfstueck::Text, "<!-- img class=\"rr\" src=\"???\" width=100 height=80 alt=\"Logo\" align=\"left\" -->\r\n"},
+    {Kopfstueck::Text,
+     "<!-- img class=\"rr\" src=\"???\" width=100 height=80 alt=\"Logo\" align=\"left\" -->\r\n"},
     {Kopfstueck::Text, "<!-- a href=\"../index.html\">Start</a -->\r\n"},
     {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <!-- a href=\"../bilder.html\">Bilder</a -->\r\n"},
     {Kopfstueck::Text, "<h1>"},
@@ -47,15 +55,25 @@ const Kopfstueck kopf_generisch[] = {
     {Kopfstueck::Datum, nullptr},
     {Kopfstueck::Text, "\r\n\r\n"},
     {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einfügen und mit \"<hr>\" (Linie) abschließen) -->\r\n"},
+    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einfügen und mit \"<hr>\" (Linie) "
+                       "abschließen) -->\r\n"},
     {Kopfstueck::Text, "\r\n\r\n\r\n\r\n\r\n"},
     {Kopfstueck::Text, "<!-- hr -->\r\n"},
     {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild groß</div>\r\n"},
+    {Kopfstueck::Text,
+     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild groß</div>\r\n"},
     {Kopfstueck::Text, "<div class=\"zentral\">"},
 };
 const Kopfstueck kopf_mooswald[] = {
-    {Kopfstueck::Text, "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    <meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body {font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 {margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    <title>Mooswald "},
+    {Kopfstueck::Text,
+     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
+     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
+     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
+     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
+     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
+     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
+     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
+     "<title>Mooswald "},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, " "},
     {Kopfstueck::Datum, nullptr},
@@ -64,10 +82,12 @@ const Kopfstueck kopf_mooswald[] = {
     {Kopfstueck::Text, "<body><img src=\"../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
     {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
     {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text, "<img class=\"a\" src=\"../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
+    {Kopfstueck::Text,
+     "<img class=\"a\" src=\"../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
     {Kopfstueck::Text, "</td>\r\n"},
     {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text, "<td><img class=\"a\" src=\"../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
+    {Kopfstueck::Text,
+     "<td><img class=\"a\" src=\"../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
     {Kopfstueck::Text, "<a href=\"../index.html\">Mooswald</a>\r\n"},
     {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../bilder.html\">Bilder</a>\r\n"},
     {Kopfstueck::Text, "<h2>"},
@@ -77,14 +97,24 @@ const Kopfstueck kopf_mooswald[] = {
     {Kopfstueck::Text, "\r\n"},
     {Kopfstueck::Text, "</td></tr></table>\r\n"},
     {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" (Linie) abschlie&szlig;en) -->\r\n"},
+    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
+                       "(Linie) abschlie&szlig;en) -->\r\n"},
     {Kopfstueck::Text, "<!-- hr -->\r\n"},
     {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
+    {Kopfstueck::Text,
+     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
     {Kopfstueck::Text, "<div class=\"zentral\">"},
 };
 const Kopfstueck kopf_treffpunkt[] = {
-    {Kopfstueck::Text, "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    <meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body {font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 {margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    <title>Mooswald "},
+    {Kopfstueck::Text,
+     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
+     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
+     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
+     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
+     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
+     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
+     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
+     "<title>Mooswald "},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, " "},
     {Kopfstueck::Datum, nullptr},
@@ -93,13 +123,16 @@ const Kopfstueck kopf_treffpunkt[] = {
     {Kopfstueck::Text, "<body><img src=\"../../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
     {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
     {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text, "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
+    {Kopfstueck::Text,
+     "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
     {Kopfstueck::Text, "</td>\r\n"},
     {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text, "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
+    {Kopfstueck::Text,
+     "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
     {Kopfstueck::Text, "<a href=\"../../index.html\">Mooswald</a>\r\n"},
     {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder.html\">Bilder</a>\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_treffpunkt.html\">Bilder Lindenkreis</a>\r\n"},
+    {Kopfstueck::Text,
+     "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_treffpunkt.html\">Bilder Lindenkreis</a>\r\n"},
     {Kopfstueck::Text, "<h2>"},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, "</h2>\r\n"},
@@ -107,14 +140,24 @@ const Kopfstueck kopf_treffpunkt[] = {
     {Kopfstueck::Text, "\r\n"},
     {Kopfstueck::Text, "</td></tr></table>\r\n"},
     {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" (Linie) abschlie&szlig;en) -->\r\n"},
+    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
+                       "(Linie) abschlie&szlig;en) -->\r\n"},
     {Kopfstueck::Text, "<!-- hr -->\r\n"},
     {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
+    {Kopfstueck::Text,
+     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
     {Kopfstueck::Text, "<div class=\"zentral\">"},
 };
 const Kopfstueck kopf_cafe[] = {
-    {Kopfstueck::Text, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n  <head>\r\n    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body {font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 {margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    <title>Mooswald "},
+    {Kopfstueck::Text,
+     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n  <head>\r\n  "
+     "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <meta "
+     "name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
+     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
+     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
+     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
+     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
+     "<title>Mooswald "},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, " "},
     {Kopfstueck::Datum, nullptr},
@@ -123,13 +166,16 @@ const Kopfstueck kopf_cafe[] = {
     {Kopfstueck::Text, "<body><img src=\"../../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
     {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
     {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text, "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
+    {Kopfstueck::Text,
+     "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
     {Kopfstueck::Text, "</td>\r\n"},
     {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text, "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
+    {Kopfstueck::Text,
+     "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
     {Kopfstueck::Text, "<a href=\"../../index.html\">Mooswald</a>\r\n"},
     {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder.html\">Bilder</a>\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_cafe.html\">Bilder Museumscafé</a>\r\n"},
+    {Kopfstueck::Text,
+     "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_cafe.html\">Bilder Museumscafé</a>\r\n"},
     {Kopfstueck::Text, "<h2>"},
     {Kopfstueck::Titel, nullptr},
     {Kopfstueck::Text, "</h2>\r\n"},
@@ -137,10 +183,12 @@ const Kopfstueck kopf_cafe[] = {
     {Kopfstueck::Text, "\r\n"},
     {Kopfstueck::Text, "</td></tr></table>\r\n"},
     {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" (Linie) abschlie&szlig;en) -->\r\n"},
+    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
+                       "(Linie) abschlie&szlig;en) -->\r\n"},
     {Kopfstueck::Text, "<!-- hr -->\r\n"},
     {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
+    {Kopfstueck::Text,
+     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
     {Kopfstueck::Text, "<div class=\"zentral\">"},
 };
 
@@ -226,47 +274,37 @@ QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum)
 QString bildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
                   const QString& uebersicht, const QString& naechsteSeite, const QString& bildname)
 {
-    return QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n  <head>\r\n    <meta charset=\"utf-8\">\r\n    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <style type=\"text/css\">\r\n       body {font-family:Arial,Helvetica,sans-serif;font-size:0.75em;        background-color:black;margin:0;padding:0;}\r\n       a:link {color:white;}\r\n       a:visited {color:white;}\r\n       .gr {font-size:1.5em;font-weight:bold;}\r\n        p{color:white;margin:0;margin-bottom:-1em;}        img{border-radius: 18px;}\r\n       .zentral {text-align:center;}\r\n     </style>\r\n    <title>") +
-           titel +
-           QStringLiteral(" Bild: ") +
-           QString::number(nummer) +
-           QStringLiteral("</title>\r\n") +
-           QStringLiteral("  </head>\r\n") +
-           QStringLiteral("<body class=\"zentral\">\r\n") +
-           QStringLiteral("<a href=\"") +
+    return QStringLiteral(
+               "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n  <head>\r\n    <meta "
+               "charset=\"utf-8\">\r\n    <meta http-equiv=\"Content-Type\" content=\"text/html; "
+               "charset=utf-8\">\r\n    <style type=\"text/css\">\r\n       body "
+               "{font-family:Arial,Helvetica,sans-serif;font-size:0.75em;        "
+               "background-color:black;margin:0;padding:0;}\r\n       a:link {color:white;}\r\n    "
+               "   a:visited {color:white;}\r\n       .gr {font-size:1.5em;font-weight:bold;}\r\n  "
+               "      p{color:white;margin:0;margin-bottom:-1em;}        img{border-radius: "
+               "18px;}\r\n       .zentral {text-align:center;}\r\n     </style>\r\n    <title>") +
+           titel + QStringLiteral(" Bild: ") + QString::number(nummer) +
+           QStringLiteral("</title>\r\n") + QStringLiteral("  </head>\r\n") +
+           QStringLiteral("<body class=\"zentral\">\r\n") + QStringLiteral("<a href=\"") +
            vorherigeSeite +
-           QStringLiteral("\"><span class=\"gr\">V</span>orhergehendes Bild</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") +
-           uebersicht +
+           QStringLiteral(
+               "\"><span class=\"gr\">V</span>orhergehendes Bild</a> &nbsp; &nbsp; \r\n") +
+           QStringLiteral("<a href=\"") + uebersicht +
            QStringLiteral("\"><span class=\"gr\">Ü</span>bersicht</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") +
-           naechsteSeite +
+           QStringLiteral("<a href=\"") + naechsteSeite +
            QStringLiteral("\"><span class=\"gr\">N</span>ächstes Bild (=Klick auf Bild)</a>\r\n") +
-           QStringLiteral("<p></p>\r\n") +
-           QStringLiteral("<br><a href=\"") +
-           naechsteSeite +
-           QStringLiteral("\"><img border=\"0\" src=\"") +
-           bildname +
-           QStringLiteral("\" alt=\"") +
-           bildname +
-           QStringLiteral("\"></a>\r\n") +
-           QStringLiteral("</body>\r\n") +
+           QStringLiteral("<p></p>\r\n") + QStringLiteral("<br><a href=\"") + naechsteSeite +
+           QStringLiteral("\"><img border=\"0\" src=\"") + bildname + QStringLiteral("\" alt=\"") +
+           bildname + QStringLiteral("\"></a>\r\n") + QStringLiteral("</body>\r\n") +
            QStringLiteral("</html>");
 }
 
 QString uebersichtszeile(const QString& seite, const QString& vorschau, const QString& masse,
                          const QString& bildname)
 {
-    return QStringLiteral("<a href=\"") +
-           seite +
-           QStringLiteral("\">") +
-           QStringLiteral("<img src=\"") +
-           vorschau +
-           QStringLiteral("\" ") +
-           masse +
-           QStringLiteral(" alt=\"") +
-           nur_Ziffern(bildname) +
-           QStringLiteral("\"> </a>");
+    return QStringLiteral("<a href=\"") + seite + QStringLiteral("\">") +
+           QStringLiteral("<img src=\"") + vorschau + QStringLiteral("\" ") + masse +
+           QStringLiteral(" alt=\"") + nur_Ziffern(bildname) + QStringLiteral("\"> </a>");
 }
 
 QString vorschauMasse(QSize groesse)
@@ -369,9 +407,7 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     Stapelauftrag auftrag;
     auftrag.anzahl = n;
     auftrag.warten = u.warten;
-    const auto seiteVon = [&](int i) {
-        return i < 0 || i >= n ? uebersicht : bilder[i].seite;
-    };
+    const auto seiteVon = [&](int i) { return i < 0 || i >= n ? uebersicht : bilder[i].seite; };
     auftrag.arbeit = [&](int i) -> QString {
         const Galeriebild& b = bilder[i];
         const QString seite =
@@ -406,8 +442,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
                           QStringLiteral("\" nicht einlesen!"));
         }
         breiten.append(QString::number(groessen[size_t(i)].width()));
-        zeilen.append(uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]),
-                                       b.bild));
+        zeilen.append(
+            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
         fortschritt(ordner + b.vorschau);
         return true;
     };
@@ -420,7 +456,9 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
                               QStringLiteral("</html>")};
     const auto uebersichtSchreiben = [&] {
         QString grund;
-        if (!atomarSchreiben(ordner + uebersicht, alsZeilen({entitaeten((zeilen + schluss).join(zeilenende))}), &grund)) {
+        if (!atomarSchreiben(ordner + uebersicht,
+                             alsZeilen({entitaeten((zeilen + schluss).join(zeilenende))}),
+                             &grund)) {
             fehler.append(ordner + uebersicht + QStringLiteral(" Nicht gespeichert! ") + grund);
             return;
         }
@@ -462,7 +500,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
             const QString alt = QStringLiteral("width=\"%1\"").arg(w);
             const QString neu = QStringLiteral("width=\"%1\"").arg(m);
             for (QString& zeile : zeilen) {
-                const qsizetype stelle = zeile.contains(bilder[i].vorschau) ? zeile.indexOf(alt) : -1;
+                const qsizetype stelle =
+                    zeile.contains(bilder[i].vorschau) ? zeile.indexOf(alt) : -1;
                 if (stelle >= 0)
                     zeile.replace(stelle, alt.size(), neu);
             }

@@ -3,7 +3,6 @@
 #include <QTransform>
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +28,52 @@ void fehlerAusgang(j_common_ptr info)
 }
 
 void stillesMelden(j_common_ptr /*info*/) {}
+
+// Output into a byte array owned by the caller: libjpeg's own memory destination keeps its
+// growing buffer to itself until the end, so after an error jump it could not be freed.
+struct Bytesenke {
+    jpeg_destination_mgr mgr;
+    QByteArray* bytes;
+    qsizetype geschrieben;
+};
+
+constexpr qsizetype senkenschritt = 1 << 16;
+
+void senkeBeginnen(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    s->bytes->resize(senkenschritt);
+    s->geschrieben = 0;
+    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data());
+    s->mgr.free_in_buffer = size_t(senkenschritt);
+}
+
+boolean senkeLeer(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    // Called only when the whole buffer is full.
+    s->geschrieben = s->bytes->size();
+    s->bytes->resize(s->bytes->size() * 2);
+    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data() + s->geschrieben);
+    s->mgr.free_in_buffer = size_t(s->bytes->size() - s->geschrieben);
+    return TRUE;
+}
+
+void senkeBeenden(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    s->bytes->resize(s->bytes->size() - qsizetype(s->mgr.free_in_buffer));
+}
+
+void senkeSetzen(j_compress_ptr info, Bytesenke& senke, QByteArray& bytes)
+{
+    senke.bytes = &bytes;
+    senke.geschrieben = 0;
+    senke.mgr.init_destination = senkeBeginnen;
+    senke.mgr.empty_output_buffer = senkeLeer;
+    senke.mgr.term_destination = senkeBeenden;
+    info->dest = &senke.mgr;
+}
 
 void fehlerzielEinrichten(Fehlerziel& ziel)
 {
@@ -198,19 +243,14 @@ QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
     jpeg_compress_struct aus;
     aus.err = &fehler.mgr;
     fehlerzielEinrichten(fehler);
-    struct Ausgabe {
-        unsigned char* puffer = nullptr;
-        unsigned long groesse = 0;
-    };
-    Ausgabe* const ausgabe = new Ausgabe;
+    QByteArray bytes;
+    Bytesenke senke;
     if (setjmp(fehler.sprung)) {
         jpeg_destroy_compress(&aus);
-        std::free(ausgabe->puffer);
-        delete ausgabe;
         return QByteArray();
     }
     jpeg_create_compress(&aus);
-    jpeg_mem_dest(&aus, &ausgabe->puffer, &ausgabe->groesse);
+    senkeSetzen(&aus, senke, bytes);
     aus.image_width = JDIMENSION(bild.width());
     aus.image_height = JDIMENSION(bild.height());
     aus.input_components = 3;
@@ -228,10 +268,7 @@ QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
         jpeg_write_scanlines(&aus, &zeile, 1);
     }
     jpeg_finish_compress(&aus);
-    QByteArray bytes(reinterpret_cast<const char*>(ausgabe->puffer), qsizetype(ausgabe->groesse));
     jpeg_destroy_compress(&aus);
-    std::free(ausgabe->puffer);
-    delete ausgabe;
     return bytes;
 }
 
@@ -244,21 +281,16 @@ bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, 
     ein.err = &fehler.mgr;
     aus.err = &fehler.mgr;
     fehlerzielEinrichten(fehler);
-    // What libjpeg changes after the jump target lives on the heap, where it survives the jump.
-    struct Ausgabe {
-        unsigned char* puffer = nullptr;
-        unsigned long groesse = 0;
-        bool angelegt = false;
-    };
-    Ausgabe* const ausgabe = new Ausgabe;
+    // Set after the jump target, so it must survive the jump.
+    volatile bool angelegt = false;
+    Bytesenke senke;
+    QByteArray bytes;
     if (setjmp(fehler.sprung)) {
         if (fehlertext)
             *fehlertext = QString::fromLocal8Bit(fehler.text);
-        if (ausgabe->angelegt)
+        if (angelegt)
             jpeg_destroy_compress(&aus);
         jpeg_destroy_decompress(&ein);
-        std::free(ausgabe->puffer);
-        delete ausgabe;
         return false;
     }
     jpeg_create_decompress(&ein);
@@ -283,8 +315,8 @@ bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, 
     jpeg_start_decompress(&ein);
 
     jpeg_create_compress(&aus);
-    ausgabe->angelegt = true;
-    jpeg_mem_dest(&aus, &ausgabe->puffer, &ausgabe->groesse);
+    angelegt = true;
+    senkeSetzen(&aus, senke, bytes);
     aus.image_width = ein.output_width;
     aus.image_height = ein.output_height;
     aus.input_components = ein.output_components;
@@ -320,11 +352,9 @@ bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, 
         std::longjmp(fehler.sprung, 1);
     }
     jpeg_finish_compress(&aus);
-    ziel = QByteArray(reinterpret_cast<const char*>(ausgabe->puffer), qsizetype(ausgabe->groesse));
     jpeg_destroy_compress(&aus);
     jpeg_destroy_decompress(&ein);
-    std::free(ausgabe->puffer);
-    delete ausgabe;
+    ziel = std::move(bytes);
     return true;
 }
 

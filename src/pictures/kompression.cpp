@@ -48,7 +48,8 @@ bool istJpegName(const QString& name)
 Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
 {
     Kompressionsergebnis e;
-    const QString nichtGelesen = QStringLiteral("Kann \"") + pfad + QStringLiteral("\" nicht einlesen!");
+    const QString nichtGelesen =
+        QStringLiteral("Kann \"") + pfad + QStringLiteral("\" nicht einlesen!");
     QByteArray alt;
     if (!regulaereDateiLesen(pfad, alt)) {
         e.fehler = nichtGelesen;

@@ -82,9 +82,8 @@ QImage lanczosSkalieren(const QImage& bild, QSize ziel)
 {
     if (bild.isNull() || ziel.isEmpty())
         return QImage();
-    const QImage quelle = bild.format() == QImage::Format_RGB888
-                              ? bild
-                              : bild.convertToFormat(QImage::Format_RGB888);
+    const QImage quelle =
+        bild.format() == QImage::Format_RGB888 ? bild : bild.convertToFormat(QImage::Format_RGB888);
     const int qb = quelle.width();
     const int qh = quelle.height();
     const int zb = ziel.width();
