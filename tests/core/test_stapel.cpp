@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -59,10 +58,8 @@ TEST(Stapel, HaltStartetNichtsMehrUndGibtBegonneneZurueck)
     for (const bool perFlagge : {true, false}) {
         std::atomic<bool> halt{false};
         std::atomic<int> begonnen{0};
-        std::atomic<int> imFlug{0};
-        int hoechstensImFlug = 0;
-        std::mutex m;
-        int zurueck = 0;
+        std::atomic<int> zurueck{0};
+        std::atomic<int> hoechstensVoraus{0};
         Stapelauftrag a;
         a.anzahl = 200;
         a.threads = 3;
@@ -70,15 +67,15 @@ TEST(Stapel, HaltStartetNichtsMehrUndGibtBegonneneZurueck)
         a.halt = &halt;
         a.arbeit = [&](int i) {
             ++begonnen;
-            {
-                std::lock_guard<std::mutex> l(m);
-                hoechstensImFlug = std::max(hoechstensImFlug, ++imFlug);
-            }
+            // How far ahead of the items handed back (the one being handed back included).
+            const int voraus = i - zurueck.load();
+            for (int h = hoechstensVoraus.load();
+                 voraus > h && !hoechstensVoraus.compare_exchange_weak(h, voraus);)
+                ;
             rechnen(i);
             return QString();
         };
         a.fertig = [&](int i, const QString&) {
-            --imFlug;
             ++zurueck;
             if (i == 5 && perFlagge)
                 halt = true;
@@ -90,8 +87,8 @@ TEST(Stapel, HaltStartetNichtsMehrUndGibtBegonneneZurueck)
         // Nothing beyond the look-ahead was started, and all that was started came back.
         EXPECT_LE(e.erledigt, 6 + 4);
         EXPECT_EQ(begonnen.load(), e.erledigt);
-        EXPECT_EQ(zurueck, e.erledigt);
-        EXPECT_LE(hoechstensImFlug, 4);
+        EXPECT_EQ(zurueck.load(), e.erledigt);
+        EXPECT_LE(hoechstensVoraus.load(), 4);
     }
 }
 
