@@ -135,6 +135,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     menuesVerbinden();
     dateibefehleVerbinden();
     ordnerbefehleVerbinden();
+    bildbefehleVerbinden();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

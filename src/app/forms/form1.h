@@ -143,6 +143,10 @@ public slots:
     void MI_schreibschutzwegClick();
     void MI_jahreszahlenClick();
 
+    // Galleries (all four entries; the sender picks the page head) and recompression.
+    void MI_galerieClick();
+    void MI_kompressionClick();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -174,6 +178,11 @@ private:
     QStringList ausgewaehltePfade(const kelvo::Dateiliste* liste) const;
     void dateibefehleVerbinden();
     void ordnerbefehleVerbinden();
+    void bildbefehleVerbinden();
+    // File names of the picture list, taken when a command over the folder starts.
+    QStringList bildnamen() const;
+    // The progress panel with a text; an empty text hides it.
+    void fortschrittZeigen(const QString& text);
     void umbenennen(bool bilder);
 
     // The folder tree.

@@ -1,0 +1,109 @@
+// The picture list's commands over a whole folder: the picture galleries and the
+// recompression of the JPEG photos. Both run over hundreds of photos on all cores; the main
+// window stays blocked meanwhile, so that its folder cannot change under them.
+
+#include "app/forms/dateioeffnen.h"
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "core/ordner.h"
+#include "editor/entitaeten.h"
+#include "editor/forms/tform2html.h"
+#include "pictures/galerie.h"
+#include "pictures/kompression.h"
+#include "platform/plattform.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace
+{
+
+// Blocks the window's lists, tree and menus while a batch works on its folder; the progress
+// panel stays readable.
+class Sperre
+{
+public:
+    explicit Sperre(TForm1* f) : m_f(f)
+    {
+        m_f->centralWidget()->setEnabled(false);
+        m_f->MainMenu1->setEnabled(false);
+    }
+    ~Sperre()
+    {
+        m_f->centralWidget()->setEnabled(true);
+        m_f->MainMenu1->setEnabled(true);
+    }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+
+private:
+    TForm1* m_f;
+};
+
+} // namespace
+
+void TForm1::bildbefehleVerbinden()
+{
+    for (const char* name : {"MI2_bildergalerie", "NI_mooswald", "MI_Treffpunkt", "MI_cafe"}) {
+        QAction* a = menuEintrag(QLatin1String(name));
+        Q_ASSERT(a);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &TForm1::MI_galerieClick);
+    }
+    menuEintrag(QStringLiteral("MI_bilderg_spez"))->setEnabled(true);
+    QAction* k = menuEintrag(QStringLiteral("MI_kompression"));
+    k->setEnabled(true);
+    connect(k, &QAction::triggered, this, &TForm1::MI_kompressionClick);
+}
+
+QStringList TForm1::bildnamen() const
+{
+    QStringList namen;
+    for (const QString& eintrag : ListBox_Bild->eintraege())
+        namen.append(Dateiname_aus_Eintrag(eintrag));
+    return namen;
+}
+
+void TForm1::fortschrittZeigen(const QString& text)
+{
+    if (text.isEmpty()) {
+        P_unsichtbar->hide();
+        return;
+    }
+    P_unsichtbar->setText(text);
+    if (P_unsichtbar->isHidden()) {
+        P_unsichtbar->show();
+        P_unsichtbar->raise();
+    }
+}
+
+void TForm1::MI_galerieClick()
+{
+    kelvo::Galeriekopf art = kelvo::Galeriekopf::Allgemein;
+    if (vomEintrag("NI_mooswald"))
+        art = kelvo::Galeriekopf::Mooswald;
+    else if (vomEintrag("MI_Treffpunkt"))
+        art = kelvo::Galeriekopf::Lindenkreis;
+    else if (vomEintrag("MI_cafe"))
+        art = kelvo::Galeriekopf::Cafe;
+    kelvo::Galerieumgebung u;
+    u.entitaeten = [](const QString& text) { return Zeichen_zu_Entitaeten(text); };
+    u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
+    u.oeffnen = [](const QString& pfad) { Datei_oeffnen(pfad); };
+    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
+    Sperre sperre(this);
+    kelvo::Bildergalerie_erzeugen(art, aktueller_Ordner(), u);
+}
+
+void TForm1::MI_kompressionClick()
+{
+    kelvo::Kompressionsumgebung u;
+    u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
+    u.protokollBeginnen = [] { return Form2HTML->Bericht_beginnen(QStringLiteral("Fortschritt")); };
+    u.protokoll = [](const QString& text) { Form2HTML->Bericht_setzen(text); };
+    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
+    Sperre sperre(this);
+    kelvo::JPG_Bilder_komprimieren(aktueller_Ordner(), bildnamen(), u);
+}

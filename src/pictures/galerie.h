@@ -1,0 +1,72 @@
+#pragma once
+// The picture gallery of a folder: a thumbnail "zz_<name>.jpg" and a page "zzz_<name>.html" for
+// every picture, and one overview page named after the date text, with the page head of the
+// web site the gallery is made for.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kelvo
+{
+
+// The page heads: the generic one and those of three pages of one web site.
+enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe };
+
+// The overview head (several lines, no line end after the last) with title and date text.
+QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum);
+
+// The page of one picture (before the entity conversion, without line end after "</html>").
+QString bildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
+                  const QString& uebersicht, const QString& naechsteSeite, const QString& bildname);
+
+// The overview line of one picture; masse is Vorschau_Masse's text (or empty).
+QString uebersichtszeile(const QString& seite, const QString& vorschau, const QString& masse,
+                         const QString& bildname);
+
+// "width=\"w\" height=\"h\" " of a thumbnail of that size; empty for an invalid size.
+QString vorschauMasse(QSize groesse);
+
+// A name is an earlier gallery's file, never a picture of the gallery: it begins with "zz_" or
+// "zzz_".
+bool istGaleriedatei(const QString& name);
+
+// One picture of a gallery with the names of its files (without folder). Two pictures with the
+// same base name (a.jpg, a.png) get different names.
+struct Galeriebild {
+    QString bild;
+    QString vorschau;
+    QString seite;
+};
+// The gallery's pictures from the file names of the picture list, in its order.
+QList<Galeriebild> galeriebilder(const QStringList& namen);
+
+// What the gallery needs of the windows; every entry may be empty.
+struct Galerieumgebung {
+    // The entity conversion of the pages.
+    std::function<QString(const QString&)> entitaeten;
+    // Shows the progress panel with a text; an empty text hides it.
+    std::function<void(const QString&)> fortschritt;
+    // Opens the overview page (as a double click in the file list does).
+    std::function<void(const QString&)> oeffnen;
+    // Pending events while the pictures are worked on.
+    std::function<void()> warten;
+};
+
+// The command: asks, gives the folder's files simple names, asks for title and date, writes
+// thumbnails, pages and the overview page, and offers to widen the portrait thumbnails.
+// Failures are shown together at the end.
+void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordner, const Galerieumgebung& u);
+
+} // namespace kelvo
+
+// The overview page's name for a date text: lower case, every character but "0"-"9", "_",
+// "a"-"z" (each byte of a multi-byte character) a "_", runs of "_" shortened twice.
+QString Seitenname(const QString& text);
+// The digits of text, in order.
+QString nur_Ziffern(const QString& text);
+// The page of a picture: the overview itself when name is it, else "zzz_" + the file name of
+// name with ".html" as extension.
+QString Bildseite_Name(const QString& name, const QString& uebersicht);

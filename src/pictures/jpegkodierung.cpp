@@ -1,0 +1,361 @@
+#include "pictures/jpegkodierung.h"
+
+#include <QTransform>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace
+{
+
+// libjpeg reports fatal errors through error_exit, which must not return: it jumps back to
+// the caller's setjmp. Warnings are counted instead of printed.
+struct Fehlerziel {
+    jpeg_error_mgr mgr;
+    std::jmp_buf sprung;
+    char text[JMSG_LENGTH_MAX];
+};
+
+void fehlerAusgang(j_common_ptr info)
+{
+    auto* ziel = reinterpret_cast<Fehlerziel*>(info->err);
+    (*info->err->format_message)(info, ziel->text);
+    std::longjmp(ziel->sprung, 1);
+}
+
+void stillesMelden(j_common_ptr /*info*/) {}
+
+// Output into a byte array owned by the caller: libjpeg's own memory destination keeps its
+// growing buffer to itself until the end, so after an error jump it could not be freed.
+struct Bytesenke {
+    jpeg_destination_mgr mgr;
+    QByteArray* bytes;
+    qsizetype geschrieben;
+};
+
+constexpr qsizetype senkenschritt = 1 << 16;
+
+void senkeBeginnen(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    s->bytes->resize(senkenschritt);
+    s->geschrieben = 0;
+    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data());
+    s->mgr.free_in_buffer = size_t(senkenschritt);
+}
+
+boolean senkeLeer(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    // Called only when the whole buffer is full.
+    s->geschrieben = s->bytes->size();
+    s->bytes->resize(s->bytes->size() * 2);
+    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data() + s->geschrieben);
+    s->mgr.free_in_buffer = size_t(s->bytes->size() - s->geschrieben);
+    return TRUE;
+}
+
+void senkeBeenden(j_compress_ptr info)
+{
+    auto* s = reinterpret_cast<Bytesenke*>(info->dest);
+    s->bytes->resize(s->bytes->size() - qsizetype(s->mgr.free_in_buffer));
+}
+
+void senkeSetzen(j_compress_ptr info, Bytesenke& senke, QByteArray& bytes)
+{
+    senke.bytes = &bytes;
+    senke.geschrieben = 0;
+    senke.mgr.init_destination = senkeBeginnen;
+    senke.mgr.empty_output_buffer = senkeLeer;
+    senke.mgr.term_destination = senkeBeenden;
+    info->dest = &senke.mgr;
+}
+
+void fehlerzielEinrichten(Fehlerziel& ziel)
+{
+    jpeg_std_error(&ziel.mgr);
+    ziel.mgr.error_exit = fehlerAusgang;
+    ziel.mgr.output_message = stillesMelden;
+    ziel.text[0] = 0;
+}
+
+quint32 lesen(const uchar* p, int bytes, bool intel)
+{
+    quint32 w = 0;
+    for (int i = 0; i < bytes; ++i)
+        w |= quint32(p[i]) << (8 * (intel ? i : bytes - 1 - i));
+    return w;
+}
+
+// The orientation tag of the first image directory of an EXIF block ("Exif\0\0" + TIFF).
+int ausrichtungAusExif(const uchar* d, size_t n)
+{
+    if (n < 14 || std::memcmp(d, "Exif\0\0", 6) != 0)
+        return 1;
+    const uchar* tiff = d + 6;
+    const size_t laenge = n - 6;
+    const bool intel = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!intel && !(tiff[0] == 'M' && tiff[1] == 'M'))
+        return 1;
+    const quint32 ifd = lesen(tiff + 4, 4, intel);
+    if (ifd + 2 > laenge)
+        return 1;
+    const quint32 anzahl = lesen(tiff + ifd, 2, intel);
+    for (quint32 i = 0; i < anzahl; ++i) {
+        const size_t e = ifd + 2 + size_t(i) * 12;
+        if (e + 12 > laenge)
+            break;
+        if (lesen(tiff + e, 2, intel) == 0x0112) {
+            const quint32 wert = lesen(tiff + e + 8, 2, intel);
+            return wert >= 1 && wert <= 8 ? int(wert) : 1;
+        }
+    }
+    return 1;
+}
+
+int ausrichtungAusMarken(jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            const int a = ausrichtungAusExif(m->data, m->data_length);
+            if (a != 1)
+                return a;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+namespace kelvo
+{
+
+int exifAusrichtung(const QByteArray& jpeg)
+{
+    Fehlerziel fehler;
+    jpeg_decompress_struct info;
+    info.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_decompress(&info);
+        return 1;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const uchar*>(jpeg.constData()), jpeg.size());
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    const int a = ausrichtungAusMarken(info);
+    jpeg_destroy_decompress(&info);
+    return a;
+}
+
+QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung, QSize* voll)
+{
+    if (ausrichtung)
+        *ausrichtung = 1;
+    if (jpeg.size() < 4)
+        return QImage();
+    Fehlerziel fehler;
+    jpeg_decompress_struct info;
+    info.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    // Set before the jump target and only read after it, so it survives the jump.
+    QImage* volatile ergebnis = new QImage;
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_decompress(&info);
+        delete ergebnis;
+        return QImage();
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const uchar*>(jpeg.constData()), jpeg.size());
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    if (ausrichtung)
+        *ausrichtung = ausrichtungAusMarken(info);
+    if (voll)
+        *voll = QSize(int(info.image_width), int(info.image_height));
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        delete ergebnis;
+        return QImage();
+    }
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    for (unsigned nenner : {8u, 4u, 2u}) {
+        const long b = long((info.image_width + nenner - 1) / nenner);
+        const long h = long((info.image_height + nenner - 1) / nenner);
+        if (b >= mindestens.width() && h >= mindestens.height()) {
+            info.scale_denom = nenner;
+            break;
+        }
+    }
+    jpeg_start_decompress(&info);
+    *ergebnis = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    if (ergebnis->isNull()) {
+        jpeg_destroy_decompress(&info);
+        delete ergebnis;
+        return QImage();
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW zeile = ergebnis->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &zeile, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    QImage bild = std::move(*ergebnis);
+    delete ergebnis;
+    return bild;
+}
+
+QImage nachAusrichtung(const QImage& bild, int ausrichtung)
+{
+    switch (ausrichtung) {
+    case 2:
+        return bild.mirrored(true, false);
+    case 3:
+        return bild.transformed(QTransform().rotate(180));
+    case 4:
+        return bild.mirrored(false, true);
+    case 5:
+        return bild.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return bild.transformed(QTransform().rotate(90));
+    case 7:
+        return bild.transformed(QTransform().rotate(270)).mirrored(true, false);
+    case 8:
+        return bild.transformed(QTransform().rotate(270));
+    default:
+        return bild;
+    }
+}
+
+QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
+{
+    const QImage bild = bildEin.convertToFormat(QImage::Format_RGB888);
+    if (bild.isNull())
+        return QByteArray();
+    Fehlerziel fehler;
+    jpeg_compress_struct aus;
+    aus.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    QByteArray bytes;
+    Bytesenke senke;
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_compress(&aus);
+        return QByteArray();
+    }
+    jpeg_create_compress(&aus);
+    senkeSetzen(&aus, senke, bytes);
+    aus.image_width = JDIMENSION(bild.width());
+    aus.image_height = JDIMENSION(bild.height());
+    aus.input_components = 3;
+    aus.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&aus);
+    jpeg_set_quality(&aus, qualitaet, TRUE);
+    for (int i = 0; i < aus.num_components; ++i) {
+        aus.comp_info[i].h_samp_factor = 1;
+        aus.comp_info[i].v_samp_factor = 1;
+    }
+    aus.optimize_coding = TRUE;
+    jpeg_start_compress(&aus, TRUE);
+    while (aus.next_scanline < aus.image_height) {
+        JSAMPROW zeile = const_cast<uchar*>(bild.constScanLine(int(aus.next_scanline)));
+        jpeg_write_scanlines(&aus, &zeile, 1);
+    }
+    jpeg_finish_compress(&aus);
+    jpeg_destroy_compress(&aus);
+    return bytes;
+}
+
+bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, QString* fehlertext)
+{
+    // Both halves report to one error manager, so that one jump target serves both.
+    Fehlerziel fehler;
+    jpeg_decompress_struct ein;
+    jpeg_compress_struct aus;
+    ein.err = &fehler.mgr;
+    aus.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    // Set after the jump target, so it must survive the jump.
+    volatile bool angelegt = false;
+    Bytesenke senke;
+    QByteArray bytes;
+    if (setjmp(fehler.sprung)) {
+        if (fehlertext)
+            *fehlertext = QString::fromLocal8Bit(fehler.text);
+        if (angelegt)
+            jpeg_destroy_compress(&aus);
+        jpeg_destroy_decompress(&ein);
+        return false;
+    }
+    jpeg_create_decompress(&ein);
+    jpeg_mem_src(&ein, reinterpret_cast<const uchar*>(quelle.constData()), quelle.size());
+    jpeg_save_markers(&ein, JPEG_COM, 0xFFFF);
+    jpeg_save_markers(&ein, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&ein, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&ein, TRUE);
+    // Colours stay in the family they were stored in.
+    switch (ein.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        ein.out_color_space = JCS_GRAYSCALE;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        ein.out_color_space = JCS_CMYK;
+        break;
+    default:
+        ein.out_color_space = JCS_RGB;
+        break;
+    }
+    jpeg_start_decompress(&ein);
+
+    jpeg_create_compress(&aus);
+    angelegt = true;
+    senkeSetzen(&aus, senke, bytes);
+    aus.image_width = ein.output_width;
+    aus.image_height = ein.output_height;
+    aus.input_components = ein.output_components;
+    aus.in_color_space = ein.out_color_space;
+    jpeg_set_defaults(&aus);
+    jpeg_set_quality(&aus, qualitaet, TRUE);
+    // A JFIF block only where the photo had one: EXIF readers expect their block first.
+    aus.write_JFIF_header = ein.saw_JFIF_marker;
+    if (ein.saw_JFIF_marker) {
+        aus.density_unit = ein.density_unit;
+        aus.X_density = ein.X_density;
+        aus.Y_density = ein.Y_density;
+    }
+    jpeg_start_compress(&aus, TRUE);
+    for (jpeg_saved_marker_ptr m = ein.marker_list; m; m = m->next)
+        jpeg_write_marker(&aus, m->marker, m->data, m->data_length);
+
+    constexpr int buendel = 16;
+    const size_t zeilenbreite = size_t(ein.output_width) * size_t(ein.output_components);
+    std::vector<JSAMPLE> zeilen(zeilenbreite * buendel);
+    JSAMPROW zeiger[buendel];
+    for (int i = 0; i < buendel; ++i)
+        zeiger[i] = zeilen.data() + size_t(i) * zeilenbreite;
+    while (ein.output_scanline < ein.output_height) {
+        const JDIMENSION gelesen = jpeg_read_scanlines(&ein, zeiger, buendel);
+        jpeg_write_scanlines(&aus, zeiger, gelesen);
+    }
+    jpeg_finish_decompress(&ein);
+    // A cut or damaged photo decodes with warnings and grey or smeared blocks: coding that
+    // again would make the damage permanent.
+    if (fehler.mgr.num_warnings > 0) {
+        (*fehler.mgr.format_message)(reinterpret_cast<j_common_ptr>(&ein), fehler.text);
+        std::longjmp(fehler.sprung, 1);
+    }
+    jpeg_finish_compress(&aus);
+    jpeg_destroy_compress(&aus);
+    jpeg_destroy_decompress(&ein);
+    ziel = std::move(bytes);
+    return true;
+}
+
+} // namespace kelvo

@@ -1,0 +1,39 @@
+#pragma once
+// JPEG through libjpeg(-turbo) where the picture rules need more than the general codecs
+// offer: decoding at a fraction of the size (thumbnails) and coding a photo again with its
+// metadata blocks kept (recompression).
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace kelvo
+{
+
+// The EXIF orientation (1 … 8) in the APP1 blocks of a JPEG; 1 when there is none.
+int exifAusrichtung(const QByteArray& jpeg);
+
+// Decodes the JPEG bytes at the smallest of the sizes 1/8, 1/4, 1/2 and 1/1 that is at least
+// mindestens (in the stored orientation, before any EXIF turn) in both directions, as
+// Format_RGB888. ausrichtung receives the EXIF orientation. A null image when the bytes are no
+// JPEG the library can turn into RGB (CMYK, damaged headers). voll receives the stored size
+// at full scale.
+QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung = nullptr,
+                            QSize* voll = nullptr);
+
+// The picture turned and mirrored as EXIF orientation 1 … 8 says it must be shown.
+QImage nachAusrichtung(const QImage& bild, int ausrichtung);
+
+// The picture coded as JPEG of quality 1 … 100 with full colour resolution (no chroma
+// subsampling), which keeps small pictures such as thumbnails crisp; empty on failure.
+QByteArray jpegKodieren(const QImage& bild, int qualitaet);
+
+// Codes the JPEG bytes quelle again with quality 1 … 100 into ziel, line by line (the whole
+// picture is never held in memory). The EXIF and XMP blocks (APP1), the ICC profile (APP2)
+// and comments are carried over unchanged, so capture date, camera, position, colours and
+// orientation stay. False, with the reason in fehler, when quelle cannot be decoded cleanly
+// (a damaged or cut file is never coded again).
+bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, QString* fehler);
+
+} // namespace kelvo

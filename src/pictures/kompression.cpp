@@ -1,0 +1,142 @@
+#include "pictures/kompression.h"
+
+#include "core/dateisystem.h"
+#include "core/dialoge.h"
+#include "core/ordner.h"
+#include "core/stapel.h"
+#include "pictures/jpegkodierung.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+
+QString tausend(qint64 bytes)
+{
+    // To the nearest thousand, halves to even.
+    return QString::number(qint64(std::nearbyint(double(bytes) / 1000.0)));
+}
+
+} // namespace
+
+namespace kelvo
+{
+
+bool kompressionLohnt(qint64 alt, qint64 neu)
+{
+    return neu < alt * 9 / 10;
+}
+
+QString kompressionszeile(qint64 neu, qint64 alt, const QString& name, bool ersetzt)
+{
+    return QStringLiteral(" neu/alt (in KB):") + tausend(neu) + QLatin1Char('/') + tausend(alt) +
+           QLatin1Char(' ') + name +
+           (ersetzt ? QStringLiteral(" alt durch neu ersetzt")
+                    : QStringLiteral(" Datei unverändert, da Ersparnis < 10%"));
+}
+
+bool istJpegName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
+{
+    Kompressionsergebnis e;
+    const QString nichtGelesen =
+        QStringLiteral("Kann \"") + pfad + QStringLiteral("\" nicht einlesen!");
+    QByteArray alt;
+    if (!regulaereDateiLesen(pfad, alt)) {
+        e.fehler = nichtGelesen;
+        return e;
+    }
+    e.alt = alt.size();
+    QByteArray neu;
+    QString grund;
+    if (!jpegNeuKodieren(alt, qualitaet, neu, &grund)) {
+        e.fehler = nichtGelesen + QLatin1Char(' ') + grund;
+        return e;
+    }
+    e.neu = neu.size();
+    if (!kompressionLohnt(e.alt, e.neu))
+        return e;
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) {
+        e.fehler = pfad + QStringLiteral(" Nicht gespeichert!");
+        return e;
+    }
+    Neufassung datei(pfad, st.st_mode & 07777);
+    const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
+    datei.zeitenSetzen(zeiten);
+    datei.schreiben(neu);
+    if (!datei.abschliessen(neu.size(), &grund)) {
+        e.fehler = pfad + QStringLiteral(" Nicht gespeichert! ") + grund;
+        return e;
+    }
+    e.ersetzt = true;
+    return e;
+}
+
+void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen,
+                             const Kompressionsumgebung& u)
+{
+    QString text = Kompressionsqualitaet;
+    if (!Eingabe(text, QStringLiteral("Kompressionsqualität in %\rKompressionsqualität 10%: Es "
+                                      "wird stark komprimiert (Datei klein)\rKompressionsqualität "
+                                      "95%: Es wird kaum komprimiert (Datei groß)\r\rEs werden "
+                                      "alle jpg-Bilder komprimiert!\rEmpfehlung: Originalbilder "
+                                      "in extra Ordner speichern.")))
+        return;
+    Kompressionsqualitaet = text;
+    bool zahl = false;
+    const int q = text.toInt(&zahl);
+    if (!zahl || q < 1 || q > 100) {
+        Fehler(QStringLiteral("Falsche Eingabe!"));
+        return;
+    }
+    const auto fortschritt = [&u](const QString& t) {
+        if (u.fortschritt)
+            u.fortschritt(t);
+    };
+    if (u.protokollBeginnen && !u.protokollBeginnen())
+        return;
+    fortschritt(QStringLiteral(" "));
+
+    const QString ordner = mitTrenner(ordnerText);
+    QStringList jpegs;
+    for (const QString& name : namen) {
+        if (istJpegName(name))
+            jpegs.append(name);
+    }
+    std::vector<Kompressionsergebnis> ergebnisse(size_t(jpegs.size()));
+    QStringList protokoll;
+    Stapelauftrag auftrag;
+    auftrag.anzahl = int(jpegs.size());
+    auftrag.warten = u.warten;
+    auftrag.arbeit = [&](int i) {
+        ergebnisse[size_t(i)] = jpegKomprimieren(ordner + jpegs[i], q);
+        return ergebnisse[size_t(i)].fehler;
+    };
+    auftrag.fertig = [&](int i, const QString& fehler) {
+        fortschritt(jpegs[i]);
+        if (fehler.isEmpty()) {
+            const Kompressionsergebnis& e = ergebnisse[size_t(i)];
+            protokoll.append(kompressionszeile(e.neu, e.alt, jpegs[i], e.ersetzt));
+            if (u.protokoll)
+                u.protokoll(protokoll.join(QStringLiteral("\r\n")));
+        }
+        return true;
+    };
+    const Stapelergebnis ergebnis = stapelAbarbeiten(auftrag);
+    fortschritt(QString());
+    if (!ergebnis.fehler.isEmpty())
+        Fehler(ergebnis.fehler.join(QLatin1Char('\r')));
+}
+
+} // namespace kelvo
