@@ -200,9 +200,11 @@ void Editorfeld::inhaltErsetzen(QByteArrayView utf8)
 
     // The control turns every inserted or deleted text it reports into a QString, which for
     // a whole page costs more than the edit itself. The edit goes unreported and is reported
-    // afterwards as the insertion of the new lines.
+    // afterwards as the insertion of the new lines. The mask must be empty: a change is
+    // reported whenever any of its flags is in the mask (SC_PERFORMED_USER, for one), and
+    // then with its whole text.
     const long maske = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, maske & ~long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     beginUndoAction();
     SendScintilla(SCI_SETTARGETRANGE, long(vorn), long(alt.size() - hinten));
     SendScintilla(SCI_REPLACETARGET, long(mitte.size()), mitte.data());
