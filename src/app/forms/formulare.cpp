@@ -13,6 +13,7 @@
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
+#include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2kl.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"

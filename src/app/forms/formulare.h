@@ -12,6 +12,7 @@
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
+#include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2kl.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform9_merkzettel.h"
@@ -19,10 +20,8 @@
 #include "tools/forms/tform9binaer.h"
 class QWidget;
 
-class TForm2bild;
 class TForm99test;
 class TForm2Ini;
-class TForm2schwarz;
 class TForm3exe;
 class TForm3Bildspeichern;
 class TForm3_internet;
@@ -42,10 +41,8 @@ class TForm2_addition;
 class TForm4uebersicht;
 class TForm3_vorlage;
 
-inline TForm2bild* Form2bild = nullptr;
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
-inline TForm2schwarz* Form2schwarz = nullptr;
 inline TForm3exe* Form3exe = nullptr;
 inline TForm3Bildspeichern* Form3Bildspeichern = nullptr;
 inline TForm3_internet* Form3_internet = nullptr;

@@ -1,10 +1,5 @@
 #include "app/forms/leere_fenster.h"
 
-TForm2bild::TForm2bild(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2bild"));
-}
-
 TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form99test"));
@@ -13,11 +8,6 @@ TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
 TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2Ini"));
-}
-
-TForm2schwarz::TForm2schwarz(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2schwarz"));
 }
 
 TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)

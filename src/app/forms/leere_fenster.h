@@ -3,12 +3,6 @@
 
 #include <QDialog>
 
-class TForm2bild : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2bild(QWidget* parent = nullptr);
-};
-
 class TForm99test : public QDialog {
     Q_OBJECT
 public:
@@ -19,12 +13,6 @@ class TForm2Ini : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2Ini(QWidget* parent = nullptr);
-};
-
-class TForm2schwarz : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2schwarz(QWidget* parent = nullptr);
 };
 
 class TForm3exe : public QDialog {
