@@ -15,6 +15,7 @@
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform4uebersicht.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 

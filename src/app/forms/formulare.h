@@ -14,6 +14,7 @@
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
@@ -38,7 +39,6 @@ class TForm9zwischen;
 class TForm1hilfe;
 class TForm3auffestplatte;
 class TForm2_addition;
-class TForm4uebersicht;
 class TForm3_vorlage;
 
 inline TForm99test* Form99test = nullptr;
@@ -59,7 +59,6 @@ inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
 inline TForm3auffestplatte* Form3auffestplatte = nullptr;
 inline TForm2_addition* Form2_addition = nullptr;
-inline TForm4uebersicht* Form4uebersicht = nullptr;
 inline TForm3_vorlage* Form3_vorlage = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.

@@ -90,11 +90,6 @@ TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2_addition"));
 }
 
-TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form4uebersicht"));
-}
-
 TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3_vorlage"));

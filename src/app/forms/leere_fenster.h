@@ -111,12 +111,6 @@ public:
     explicit TForm2_addition(QWidget* parent = nullptr);
 };
 
-class TForm4uebersicht : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm4uebersicht(QWidget* parent = nullptr);
-};
-
 class TForm3_vorlage : public QDialog {
     Q_OBJECT
 public:
