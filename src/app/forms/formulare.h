@@ -13,6 +13,7 @@
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
+#include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
@@ -33,7 +34,6 @@ class TForm3links;
 class TForm3Bildspeichernalle;
 class TForm9suchen;
 class TForm2abild;
-class TForm2drucken;
 class TForm9version;
 class TForm9zwischen;
 class TForm1hilfe;
@@ -53,7 +53,6 @@ inline TForm3links* Form3links = nullptr;
 inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
 inline TForm9suchen* Form9suchen = nullptr;
 inline TForm2abild* Form2abild = nullptr;
-inline TForm2drucken* Form2drucken = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;

@@ -60,11 +60,6 @@ TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2abild"));
 }
 
-TForm2drucken::TForm2drucken(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2drucken"));
-}
-
 TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9version"));

@@ -75,12 +75,6 @@ public:
     explicit TForm2abild(QWidget* parent = nullptr);
 };
 
-class TForm2drucken : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2drucken(QWidget* parent = nullptr);
-};
-
 class TForm9version : public QDialog {
     Q_OBJECT
 public:

@@ -117,7 +117,7 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
         {"SP_links", "", "Links drehen um 90°", true},
         {"Button3", "↑", "Originallage", true},
         {"SP_rechts", "", "Rechts drehen um 90°", true},
-        {"Button4", "Drucken", "", false},
+        {"Button4", "Drucken", "", true},
         {"B_loeschen", "Löschden", "", true},
     };
     int links = -1;
