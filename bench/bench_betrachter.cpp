@@ -78,8 +78,9 @@ int main(int argc, char** argv)
     Ordner_zeigen(ordner);
     QApplication::processEvents();
     QStringList dateien;
-    for (const QString& n : QDir(ordner).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
-                                                   QDir::Files, QDir::Name))
+    for (const QString& n : QDir(ordner).entryList(
+             {QStringLiteral("*.jpg"), QStringLiteral("*.JPG"), QStringLiteral("*.jpeg")},
+             QDir::Files, QDir::Name))
         dateien << ordner + n;
     if (dateien.isEmpty())
         return 2;
@@ -108,8 +109,8 @@ int main(int argc, char** argv)
     }
     std::printf("Blaettern (%d Bilder, Bildschirm 1920x1080): Betrachter %.0f ms, djpeg %.0f ms, "
                 "Verhaeltnis gesamt %.2f, Median %.2f, schlechtestes %.2f\n",
-                anzahl, summeBetrachter, summeDjpeg, summeBetrachter / summeDjpeg,
-                median(quotient), *std::max_element(quotient.begin(), quotient.end()));
+                anzahl, summeBetrachter, summeDjpeg, summeBetrachter / summeDjpeg, median(quotient),
+                *std::max_element(quotient.begin(), quotient.end()));
     std::printf("Speicher: nach 10 Bildern %ld MB, hoechstens %ld MB\n", rssNach10, rssMax);
     Form2bild->schliessen();
 
@@ -118,9 +119,10 @@ int main(int argc, char** argv)
     Form4uebersicht->MenuItem1Click();
     for (int l = 0; l < laeufe; ++l) {
         QTemporaryDir ziel;
-        QStringList argumente{QStringLiteral("--size"), QStringLiteral("x275"), QStringLiteral("-o"),
-                              ziel.path() + QStringLiteral("/%s.jpg")};
-        vips.push_back(ms([&] { QProcess::execute(QStringLiteral("vipsthumbnail"), argumente + dateien); }));
+        QStringList argumente{QStringLiteral("--size"), QStringLiteral("x275"),
+                              QStringLiteral("-o"), ziel.path() + QStringLiteral("/%s.jpg")};
+        vips.push_back(
+            ms([&] { QProcess::execute(QStringLiteral("vipsthumbnail"), argumente + dateien); }));
         bogen.push_back(ms([&] {
             Form4uebersicht->Button1->click();
             while (Form4uebersicht->zeichnet())
@@ -129,8 +131,8 @@ int main(int argc, char** argv)
     }
     std::printf("Uebersicht (%lld Bilder): Bogen %.0f ms, vipsthumbnail %.0f ms, Verhaeltnis %.2f "
                 "(Mediane von %d Laeufen)\n",
-                qlonglong(dateien.size()), median(bogen), median(vips), median(bogen) / median(vips),
-                laeufe);
+                qlonglong(dateien.size()), median(bogen), median(vips),
+                median(bogen) / median(vips), laeufe);
     std::printf("Speicher danach: %ld MB\n", rssMb());
     return 0;
 }

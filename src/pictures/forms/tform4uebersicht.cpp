@@ -56,6 +56,9 @@ QImage uebersichtLaden(const QString& pfad, int hoehe)
         return {};
     QImageReader leser(&datei, "jpeg");
     leser.setAutoTransform(true);
+    // The fast inverse DCT and plain upsampling: at a row height of 275 pixels the difference
+    // is not seen, the time is.
+    leser.setQuality(40);
     QSize voll = leser.size();
     if (!voll.isValid() || voll.isEmpty() ||
         qint64(voll.width()) * voll.height() * 4 > bildSpeicherGrenze)
@@ -233,6 +236,7 @@ void TForm4uebersicht::Button1Click()
     m_x = m_i = 0;
     Image4->neu(Image4->width() > 0 ? Image4->width() : width() * 4 / 3);
     Bereich->verticalScrollBar()->setValue(0);
+    Bereich->horizontalScrollBar()->setValue(0);
     m_zeichnet = true;
     Button1->setEnabled(false);
     auftraegeSenden();
