@@ -1,12 +1,15 @@
 #include "pictures/aktuelles_bild.h"
 
 #include "core/dateisystem.h"
+#include "core/dialoge.h"
 #include "core/einstellungen.h"
 #include "core/programm.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
+#include "pictures/jpegdrehung.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -23,6 +26,11 @@ struct Vorschaukopie {
 };
 Vorschaukopie vorschau;
 
+// Quarter turns to the left of Bildpuffer1 and of the file on disk, both against the picture
+// as loaded.
+int lage = 0;
+int gespeicherteLage = 0;
+
 bool haeltAktuellesBild(const QString& pfad)
 {
     return !Bildpuffer1.isNull() || (!vorschau.bild.isNull() && vorschau.pfad == pfad);
@@ -36,6 +44,7 @@ void neuesBild(const QString& pfad)
     Bildpuffer1 = QImage();
     Bildpuffer2 = QImage();
     kelvo::vorschauVergessen();
+    lage = gespeicherteLage = 0;
 }
 
 void vollLaden(const QString& pfad)
@@ -97,6 +106,11 @@ QSize vorschauGroesse(QSize bild, QSize flaeche)
 
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)
 {
+    Bild_laden_in_Groesse(pfad, [a, b](QSize voll) { return vorschauGroesse(voll, QSize(a, b)); });
+}
+
+void Bild_laden_in_Groesse(const QString& pfad, const std::function<QSize(QSize)>& groesse)
+{
     Zoomprozent = 100;
     if (!neu_laden && aktuellesBild() == pfad && haeltAktuellesBild(pfad))
         return;
@@ -106,8 +120,8 @@ void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)
     // shown as it is and its full decode is all there is.
     const QSize voll = aufrechteBildgroesse(pfad);
     if (voll.isValid()) {
-        const QSize gezeigt = vorschauGroesse(voll, QSize(a, b));
-        if (gezeigt.width() < voll.width()) {
+        const QSize gezeigt = groesse(voll);
+        if (gezeigt.width() < voll.width() && !gezeigt.isEmpty()) {
             QImage klein = verkleinertLaden(pfad, gezeigt);
             if (!klein.isNull()) {
                 vorschau = {pfad, klein, voll};
@@ -139,6 +153,53 @@ QSize bildGroesse()
     if (Bildpuffer1.isNull() && !vorschau.bild.isNull() && vorschau.pfad == aktuellesBild())
         return vorschau.volleGroesse;
     return Bildpuffer1.size();
+}
+
+void gedreht(int winkel)
+{
+    lage = (lage + (((winkel / 90) % 4) + 4)) % 4;
+}
+
+void lageZuruecksetzen()
+{
+    lage = 0;
+}
+
+bool gedrehtSpeichern(const QImage& bild, const QString& pfad)
+{
+    const QString ziel = endungErsetzen(pfad, QStringLiteral(".jpg"));
+    QFile datei;
+    QByteArray jpeg;
+    if (regulaereDateiOeffnen(pfad, datei))
+        jpeg = datei.read(bildSpeicherGrenze);
+    datei.close();
+    const QByteArray exif = exifSegment(jpeg);
+    QByteArray neu = jpegVerlustfreiDrehen(jpeg, lage - gespeicherteLage);
+    if (neu.isEmpty() && jpeg.startsWith("\xFF\xD8")) {
+        // A JPEG whose size is no multiple of the block size: encoded again, never cut.
+        QBuffer puffer(&neu);
+        puffer.open(QIODevice::WriteOnly);
+        QImageWriter schreiber(&puffer, "jpeg");
+        schreiber.setQuality(95);
+        if (bild.isNull() || !schreiber.write(bild))
+            neu.clear();
+        else if (!exif.isEmpty()) {
+            QByteArray block = exif;
+            exifOrientierungAufEins(block);
+            neu = segmentEinfuegen(neu, block);
+        }
+    } else if (neu.isEmpty()) {
+        return als_JPG_speichern(bild, pfad);
+    }
+    if (QFileInfo::exists(ziel))
+        schreibbarMachen(ziel);
+    if (neu.isEmpty() || !atomarSchreiben(ziel, neu)) {
+        Fehler(QStringLiteral("Fehler1: Nicht gespeichert!"));
+        return false;
+    }
+    if (ziel == pfad)
+        gespeicherteLage = lage;
+    return true;
 }
 
 void vorschauVergessen()

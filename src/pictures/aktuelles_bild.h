@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // Where the current picture is shown: 0 preview, 1 full viewer fitted to the screen,
 // 2 full viewer at full size, 3 crop tool.
 inline int Bildmodus = 0;
@@ -48,6 +50,9 @@ QSize vorschauGroesse(QSize bild, QSize flaeche);
 // size it is shown at (vorschauGroesse), and the full picture is left for Bildpuffer_laden.
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b);
 
+// The same for any display: groesse gives the shown size for the picture's full size.
+void Bild_laden_in_Groesse(const QString& pfad, const std::function<QSize(QSize)>& groesse);
+
 // Completes Bildpuffer1 and Bildpuffer2 with the full current picture where only the
 // preview copy is held; buffers that hold a picture are left alone.
 void Bildpuffer_laden();
@@ -57,6 +62,17 @@ void Bildpuffer_laden();
 QImage vorschauBild();
 // Size of the current picture as shown at full size (width x height of Bildpuffer1).
 QSize bildGroesse();
+
+// Quarter turns of Bildpuffer1 since loading: Bild_drehen's angle after each turn, and the
+// return to the loaded state. The saved file follows them.
+void gedreht(int winkel);
+void lageZuruecksetzen();
+
+// Saves the turned current picture bild (Bildpuffer1 after its turns) as pfad with the
+// extension ".jpg". A JPEG is turned losslessly from its file, its EXIF block kept with
+// orientation 1; where the block size forbids that it is encoded at quality 95 with the EXIF
+// block. Other files take als_JPG_speichern. A failure shows "Fehler1: Nicht gespeichert!".
+bool gedrehtSpeichern(const QImage& bild, const QString& pfad);
 
 // Forgets the preview copy (start of a test, end of the program).
 void vorschauVergessen();

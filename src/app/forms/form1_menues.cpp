@@ -220,6 +220,9 @@ void TForm1::menuesVerbinden()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [a] { Form2HTML->MI_neuhtmlClick(a); });
     }
+    QAction* uebersicht = menuEintrag(QStringLiteral("MenuItem1"));
+    uebersicht->setEnabled(true);
+    connect(uebersicht, &QAction::triggered, this, [] { Form4uebersicht->MenuItem1Click(); });
     QAction* rechner = menuEintrag(QStringLiteral("MI_rechner"));
     rechner->setEnabled(true);
     connect(rechner, &QAction::triggered, this, [] { MI_rechnerClick(); });

@@ -13,7 +13,10 @@
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
+#include "pictures/forms/tform2bild.h"
+#include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform4uebersicht.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 

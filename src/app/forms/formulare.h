@@ -12,17 +12,18 @@
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
+#include "pictures/forms/tform2bild.h"
+#include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9binaer.h"
 class QWidget;
 
-class TForm2bild;
 class TForm99test;
 class TForm2Ini;
-class TForm2schwarz;
 class TForm3exe;
 class TForm3Bildspeichern;
 class TForm3_internet;
@@ -33,19 +34,15 @@ class TForm3links;
 class TForm3Bildspeichernalle;
 class TForm9suchen;
 class TForm2abild;
-class TForm2drucken;
 class TForm9version;
 class TForm9zwischen;
 class TForm1hilfe;
 class TForm3auffestplatte;
 class TForm2_addition;
-class TForm4uebersicht;
 class TForm3_vorlage;
 
-inline TForm2bild* Form2bild = nullptr;
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
-inline TForm2schwarz* Form2schwarz = nullptr;
 inline TForm3exe* Form3exe = nullptr;
 inline TForm3Bildspeichern* Form3Bildspeichern = nullptr;
 inline TForm3_internet* Form3_internet = nullptr;
@@ -56,13 +53,11 @@ inline TForm3links* Form3links = nullptr;
 inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
 inline TForm9suchen* Form9suchen = nullptr;
 inline TForm2abild* Form2abild = nullptr;
-inline TForm2drucken* Form2drucken = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
 inline TForm3auffestplatte* Form3auffestplatte = nullptr;
 inline TForm2_addition* Form2_addition = nullptr;
-inline TForm4uebersicht* Form4uebersicht = nullptr;
 inline TForm3_vorlage* Form3_vorlage = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.

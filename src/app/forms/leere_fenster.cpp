@@ -1,10 +1,5 @@
 #include "app/forms/leere_fenster.h"
 
-TForm2bild::TForm2bild(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2bild"));
-}
-
 TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form99test"));
@@ -13,11 +8,6 @@ TForm99test::TForm99test(QWidget* parent) : QDialog(parent)
 TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2Ini"));
-}
-
-TForm2schwarz::TForm2schwarz(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2schwarz"));
 }
 
 TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
@@ -70,11 +60,6 @@ TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2abild"));
 }
 
-TForm2drucken::TForm2drucken(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2drucken"));
-}
-
 TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9version"));
@@ -98,11 +83,6 @@ TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
 TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2_addition"));
-}
-
-TForm4uebersicht::TForm4uebersicht(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form4uebersicht"));
 }
 
 TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)

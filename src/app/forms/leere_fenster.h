@@ -3,12 +3,6 @@
 
 #include <QDialog>
 
-class TForm2bild : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2bild(QWidget* parent = nullptr);
-};
-
 class TForm99test : public QDialog {
     Q_OBJECT
 public:
@@ -19,12 +13,6 @@ class TForm2Ini : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2Ini(QWidget* parent = nullptr);
-};
-
-class TForm2schwarz : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2schwarz(QWidget* parent = nullptr);
 };
 
 class TForm3exe : public QDialog {
@@ -87,12 +75,6 @@ public:
     explicit TForm2abild(QWidget* parent = nullptr);
 };
 
-class TForm2drucken : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2drucken(QWidget* parent = nullptr);
-};
-
 class TForm9version : public QDialog {
     Q_OBJECT
 public:
@@ -121,12 +103,6 @@ class TForm2_addition : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2_addition(QWidget* parent = nullptr);
-};
-
-class TForm4uebersicht : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm4uebersicht(QWidget* parent = nullptr);
 };
 
 class TForm3_vorlage : public QDialog {

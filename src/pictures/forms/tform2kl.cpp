@@ -469,6 +469,7 @@ void TForm2kl::B_temp_speichernClick()
 
 void TForm2kl::Button3Click()
 {
+    kelvo::lageZuruecksetzen();
     if (!Bildpuffer2.isNull()) {
         Bildpuffer1 = Bildpuffer2;
         Vorschau_zeigen(Bildpuffer1, kelvo::aktuellesBild());
@@ -495,6 +496,7 @@ void TForm2kl::drehen(int winkel)
     kelvo::Bildpuffer_laden();
     Bild_drehen(Bildpuffer1, Bildpuffer3, winkel);
     Bildpuffer1 = Bildpuffer3;
+    kelvo::gedreht(winkel);
     resize(fenstergroesse());
     Vorschau_zeigen(Bildpuffer3, pfad);
     if (Frage(QStringLiteral("So abspeichern"),
@@ -502,7 +504,7 @@ void TForm2kl::drehen(int winkel)
                              "eine vorhandene Datei gleichen Namens wird überschrieben."))) {
         const QString jpg = kelvo::endungErsetzen(pfad, QStringLiteral(".jpg"));
         // The lists show the JPEG: a new entry beside a PNG, or a new size and date.
-        if (als_JPG_speichern(Bildpuffer3, pfad) &&
+        if (kelvo::gedrehtSpeichern(Bildpuffer3, pfad) &&
             jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
             Ansicht_aktualisieren();
     }

@@ -286,6 +286,7 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
                                  "MI_vorgemerktetxteinfuegen",
                                  "MI_weiterinstanz",
                                  "MI_zwischenablage",
+                                 "MenuItem1",
                                  "MenuItem3"}));
 }
 

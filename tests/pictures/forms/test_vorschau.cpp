@@ -56,13 +56,16 @@ protected:
         Form2kl->hide();
         form2_zuaufwendig->hide();
         form2_zuaufwendig->SpinEdit1->setValue(4);
-        kelvo::fensterdienste().dateiBildschirmgroesse = nullptr;
     }
     ~Vorschau() override
     {
         Sortierart = 0;
-        kelvo::fensterdienste().dateiBildschirmgroesse = nullptr;
+        kelvo::fensterdienste().dateiBildschirmgroesse = bildschirm;
     }
+
+    // The full viewer's entry, which a test may replace.
+    const std::function<void(const QString&)> bildschirm =
+        kelvo::fensterdienste().dateiBildschirmgroesse;
 
     TForm2kl& f = *Form2kl;
 
@@ -104,9 +107,9 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
          "Bildgröße verkleinern.",
          false},
         {"Button1", "Bildschirm", "Maximal Bildschirmgröße (wird auch mit Taste \"2\" aufgerufen)",
-         false},
+         true},
         {"Button2", "Original",
-         "Bild wird in Originalgröße gezeigt  (wird auch mit Taste \"3\" aufgerufen)", false},
+         "Bild wird in Originalgröße gezeigt  (wird auch mit Taste \"3\" aufgerufen)", true},
         {"B_Bild_bearbeiten", "Bearbeiten",
          "Bild bearbeiten  (wird auch mit Taste \"4\" aufgerufen)", false},
         {"B_temp_speichern", "=>", "Bild temporär speichern (Siehe \"Bearbeiten Erweitert\")",
@@ -114,7 +117,7 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
         {"SP_links", "", "Links drehen um 90°", true},
         {"Button3", "↑", "Originallage", true},
         {"SP_rechts", "", "Rechts drehen um 90°", true},
-        {"Button4", "Drucken", "", false},
+        {"Button4", "Drucken", "", true},
         {"B_loeschen", "Löschden", "", true},
     };
     int links = -1;

@@ -1,0 +1,183 @@
+#include "pictures/jpegdrehung.h"
+
+#include <turbojpeg.h>
+
+namespace
+{
+
+// Position and length of the EXIF segment's content ("Exif\0\0" + TIFF), -1 when none.
+struct Exifstelle {
+    qsizetype anfang = -1;
+    qsizetype laenge = 0;
+};
+
+Exifstelle exifSuchen(const QByteArray& jpeg)
+{
+    const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return {};
+    qsizetype i = 2;
+    while (i + 4 <= n && d[i] == 0xFF) {
+        const uchar marke = d[i + 1];
+        if (marke == 0xDA || marke == 0xD9)
+            break; // the picture data begins: no more metadata
+        const qsizetype laenge = (d[i + 2] << 8) | d[i + 3];
+        if (laenge < 2 || i + 2 + laenge > n)
+            break;
+        if (marke == 0xE1 && laenge >= 8 && jpeg.mid(i + 4, 6) == QByteArray("Exif\0\0", 6))
+            return {i + 4, laenge - 2};
+        i += 2 + laenge;
+    }
+    return {};
+}
+
+// Offset of the orientation value in jpeg, -1 when there is none; big says the byte order.
+qsizetype orientierungsstelle(const QByteArray& jpeg, bool& gross)
+{
+    const Exifstelle e = exifSuchen(jpeg);
+    if (e.anfang < 0)
+        return -1;
+    const auto* t = reinterpret_cast<const uchar*>(jpeg.constData()) + e.anfang + 6;
+    const qsizetype n = e.laenge - 6;
+    if (n < 8)
+        return -1;
+    if (t[0] == 'M' && t[1] == 'M')
+        gross = true;
+    else if (t[0] == 'I' && t[1] == 'I')
+        gross = false;
+    else
+        return -1;
+    auto u16 = [&](qsizetype o) -> int {
+        return gross ? (t[o] << 8) | t[o + 1] : (t[o + 1] << 8) | t[o];
+    };
+    auto u32 = [&](qsizetype o) -> qint64 {
+        return gross ? (qint64(u16(o)) << 16) | u16(o + 2) : (qint64(u16(o + 2)) << 16) | u16(o);
+    };
+    const qint64 ifd = u32(4);
+    if (ifd < 8 || ifd + 2 > n)
+        return -1;
+    const int eintraege = u16(ifd);
+    for (int k = 0; k < eintraege; ++k) {
+        const qsizetype o = ifd + 2 + 12 * k;
+        if (o + 12 > n)
+            return -1;
+        if (u16(o) == 0x0112 && u16(o + 2) == 3) // SHORT
+            return e.anfang + 6 + o + 8;
+    }
+    return -1;
+}
+
+// The transform that makes a picture of this orientation stand upright.
+TJXOP aufrichten(int orientierung)
+{
+    switch (orientierung) {
+    case 2:
+        return TJXOP_HFLIP;
+    case 3:
+        return TJXOP_ROT180;
+    case 4:
+        return TJXOP_VFLIP;
+    case 5:
+        return TJXOP_TRANSPOSE;
+    case 6:
+        return TJXOP_ROT90;
+    case 7:
+        return TJXOP_TRANSVERSE;
+    case 8:
+        return TJXOP_ROT270;
+    default:
+        return TJXOP_NONE;
+    }
+}
+
+// One lossless transform; empty where it would have to cut an edge.
+QByteArray umformen(tjhandle h, const QByteArray& jpeg, TJXOP op)
+{
+    if (op == TJXOP_NONE)
+        return jpeg;
+    tjtransform t{};
+    t.op = op;
+    t.options = TJXOPT_PERFECT;
+    unsigned char* ziel = nullptr;
+    unsigned long laenge = 0;
+    const int fehler =
+        tjTransform(h, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                    static_cast<unsigned long>(jpeg.size()), 1, &ziel, &laenge, &t, 0);
+    QByteArray ergebnis;
+    if (fehler == 0 && ziel)
+        ergebnis = QByteArray(reinterpret_cast<const char*>(ziel), qsizetype(laenge));
+    tjFree(ziel);
+    return ergebnis;
+}
+
+} // namespace
+
+namespace kelvo
+{
+
+int exifOrientierung(const QByteArray& jpeg)
+{
+    bool gross = true;
+    const qsizetype o = orientierungsstelle(jpeg, gross);
+    if (o < 0)
+        return 0;
+    const int wert = gross ? (uchar(jpeg[o]) << 8) | uchar(jpeg[o + 1])
+                           : (uchar(jpeg[o + 1]) << 8) | uchar(jpeg[o]);
+    return wert >= 1 && wert <= 8 ? wert : 0;
+}
+
+bool exifOrientierungAufEins(QByteArray& jpeg)
+{
+    bool gross = true;
+    const qsizetype o = orientierungsstelle(jpeg, gross);
+    if (o < 0)
+        return false;
+    jpeg[o] = char(gross ? 0 : 1);
+    jpeg[o + 1] = char(gross ? 1 : 0);
+    return true;
+}
+
+QByteArray exifSegment(const QByteArray& jpeg)
+{
+    const Exifstelle e = exifSuchen(jpeg);
+    if (e.anfang < 0)
+        return {};
+    return jpeg.mid(e.anfang - 4, e.laenge + 4);
+}
+
+QByteArray segmentEinfuegen(const QByteArray& jpeg, const QByteArray& segment)
+{
+    qsizetype stelle = 2;
+    // After a JFIF block, which readers expect first.
+    if (jpeg.size() > 6 && uchar(jpeg[2]) == 0xFF && uchar(jpeg[3]) == 0xE0)
+        stelle = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    if (stelle > jpeg.size())
+        stelle = 2;
+    QByteArray ergebnis = jpeg;
+    ergebnis.insert(stelle, segment);
+    return ergebnis;
+}
+
+QByteArray jpegVerlustfreiDrehen(const QByteArray& jpeg, int linksViertel)
+{
+    tjhandle h = tjInitTransform();
+    if (!h)
+        return {};
+    int breite = 0, hoehe = 0, unterabtastung = 0, farbraum = 0;
+    QByteArray ergebnis;
+    if (tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                            static_cast<unsigned long>(jpeg.size()), &breite, &hoehe,
+                            &unterabtastung, &farbraum) == 0) {
+        static const TJXOP links[4] = {TJXOP_NONE, TJXOP_ROT270, TJXOP_ROT180, TJXOP_ROT90};
+        ergebnis = umformen(h, jpeg, aufrichten(exifOrientierung(jpeg)));
+        if (!ergebnis.isEmpty())
+            ergebnis = umformen(h, ergebnis, links[((linksViertel % 4) + 4) % 4]);
+        if (!ergebnis.isEmpty())
+            exifOrientierungAufEins(ergebnis);
+    }
+    tjDestroy(h);
+    return ergebnis;
+}
+
+} // namespace kelvo

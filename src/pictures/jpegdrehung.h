@@ -1,0 +1,27 @@
+#pragma once
+// Quarter turns of JPEG files without decoding them: the compressed blocks are moved (so the
+// pixels stay exactly what they were), the EXIF block is kept and its orientation set to 1.
+
+#include <QByteArray>
+
+namespace kelvo
+{
+
+// The EXIF orientation of a JPEG (1-8), 0 when it carries none.
+int exifOrientierung(const QByteArray& jpeg);
+
+// Sets the EXIF orientation of jpeg to 1 where it carries one; false when there is none.
+bool exifOrientierungAufEins(QByteArray& jpeg);
+
+// The whole EXIF segment (marker, length and content), empty when there is none.
+QByteArray exifSegment(const QByteArray& jpeg);
+
+// jpeg with segment inserted after its start marker and an APP0 block that follows it.
+QByteArray segmentEinfuegen(const QByteArray& jpeg, const QByteArray& segment);
+
+// jpeg stood upright (its EXIF orientation applied) and then turned by linksViertel quarter
+// turns to the left, losslessly, with orientation 1. Empty when the file is no JPEG or a
+// size that is not a multiple of the block size would cut an edge.
+QByteArray jpegVerlustfreiDrehen(const QByteArray& jpeg, int linksViertel);
+
+} // namespace kelvo
