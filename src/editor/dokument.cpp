@@ -100,44 +100,56 @@ int cursorzeilenmarkeLesen(const QByteArray& bytes)
     return int(std::min(blanks, laengeT - 12));
 }
 
-GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)
+Oeffnungsplan oeffnungPlanen(const QString& pfad, const QByteArray& bytes)
 {
-    GeoeffnetesDokument d;
-    d.hervorhebung = hervorhebungWaehlen(pfad, bytes);
-    const int marke = cursorzeilenmarkeLesen(bytes);
+    Oeffnungsplan plan;
+    plan.hervorhebung = hervorhebungWaehlen(pfad, bytes);
+    plan.marke = cursorzeilenmarkeLesen(bytes);
     // References never stand for blanks, tabs or line breaks, so trimming the bytes before
     // decoding is the same as trimming the decoded text.
     const char* b = bytes.constData();
-    qsizetype anfang = 0;
-    qsizetype ende = bytes.size();
-    while (anfang < ende && leerraum(char16_t(b[anfang])))
-        ++anfang;
-    while (ende > anfang && leerraum(char16_t(b[ende - 1])))
-        --ende;
+    plan.ende = bytes.size();
+    while (plan.anfang < plan.ende && leerraum(char16_t(b[plan.anfang])))
+        ++plan.anfang;
+    while (plan.ende > plan.anfang && leerraum(char16_t(b[plan.ende - 1])))
+        --plan.ende;
+    return plan;
+}
+
+GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)
+{
+    const Oeffnungsplan plan = oeffnungPlanen(pfad, bytes);
+    GeoeffnetesDokument d;
+    d.hervorhebung = plan.hervorhebung;
     qsizetype umbrueche = 0;
-    d.text = textAusBytes(b + anfang, ende - anfang, true, true, &umbrueche);
+    d.text = textAusBytes(bytes.constData() + plan.anfang, plan.ende - plan.anfang, true, true,
+                          &umbrueche);
     d.zeilen = int(std::min<qsizetype>(umbrueche + 1, INT_MAX));
-    d.cursorzeile = std::clamp(marke, 1, d.zeilen);
+    d.cursorzeile = std::clamp(plan.marke, 1, d.zeilen);
     return d;
 }
 
 QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefehl befehl)
 {
-    const bool html =
-        text.contains(QStringLiteral("<body")) || text.contains(QStringLiteral("<pre"));
+    return dokumentSpeichern(QByteArrayView(text.toUtf8()), cursorzeile, befehl);
+}
+
+QByteArray dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefehl befehl)
+{
+    const bool html = text.contains("<body") || text.contains("<pre");
     const bool entitaeten = html || befehl != Speicherbefehl::Utf8;
     // No table character is a blank or line break and no reference begins or ends with one,
     // so trimming before the conversion gives the same text.
-    const QChar* s = text.constData();
+    const char* s = text.data();
     qsizetype anfang = 0;
     qsizetype ende = text.size();
-    while (anfang < ende && leerraum(s[anfang].unicode()))
+    while (anfang < ende && leerraum(char16_t(s[anfang])))
         ++anfang;
-    while (ende > anfang && leerraum(s[ende - 1].unicode()))
+    while (ende > anfang && leerraum(char16_t(s[ende - 1])))
         --ende;
     const int blanks = std::max(10, cursorzeile);
     QByteArray bytes;
-    bytesAnhaengen(s + anfang, ende - anfang, entitaeten, true, bytes);
+    bytesAusEditorbytes(s + anfang, ende - anfang, entitaeten, true, bytes);
     bytes.append(blanks, ' ');
     bytes.append("\r\n");
     return bytes;
@@ -145,10 +157,15 @@ QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefeh
 
 QByteArray zeilenSpeichern(const QString& text)
 {
+    return zeilenSpeichern(QByteArrayView(text.toUtf8()));
+}
+
+QByteArray zeilenSpeichern(QByteArrayView text)
+{
     QByteArray bytes;
     if (text.isEmpty())
         return bytes;
-    bytesAnhaengen(text.constData(), text.size(), false, true, bytes);
+    bytesAusEditorbytes(text.data(), text.size(), false, true, bytes);
     bytes.append("\r\n");
     return bytes;
 }

@@ -7,6 +7,7 @@
 // one, so bytes -> text -> bytes is the identity for every input.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace kelvo
@@ -144,6 +145,48 @@ QString textAusBytes(const char* bytes, qsizetype laenge, bool entitaeten, bool 
 // Appends the bytes of text[0..laenge) to ziel.
 void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool zeilenenden,
                     QByteArray& ziel);
+
+// The same two directions with the editor control's own form of the text in place of UTF-16:
+// UTF-8, each escape code point as its four bytes F4 8F BA 80 .. F4 8F BB BF. Opening and
+// saving a page then never build a UTF-16 copy of it.
+//
+// Decoding piece by piece, so that a large file goes into the control without a second whole
+// copy of it: each piece covers about blockgroesse bytes of the input and is at most four
+// times as long.
+class Editorbytes
+{
+public:
+    // quelleFreigeben: the caller drops the bytes afterwards, so the memory pages of the part
+    // already converted go back to the system on the way (only for large inputs).
+    Editorbytes(char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                bool quelleFreigeben = false);
+    Editorbytes(const char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden);
+    // The next piece; empty when the input is done. Valid until the next call.
+    QByteArrayView naechstes(qsizetype blockgroesse = qsizetype(1) << 20);
+    // Line breaks met so far.
+    qsizetype umbrueche() const { return m_umbrueche; }
+    // At least the length of the whole result unless the input holds bytes that are not
+    // UTF-8 (each of which grows to four): the input and one byte per CR or LF.
+    qsizetype laengeSchaetzen() const;
+
+private:
+    const unsigned char* m_p;
+    const unsigned char* m_ende;
+    const unsigned char* m_freigegeben;
+    bool m_entitaeten;
+    bool m_zeilenenden;
+    bool m_freigeben;
+    qsizetype m_umbrueche = 0;
+    QByteArray m_puffer;
+};
+
+// All pieces at once.
+QByteArray editorbytesAusBytes(const char* bytes, qsizetype laenge, bool entitaeten,
+                               bool zeilenenden, qsizetype* umbrueche = nullptr);
+// Appends the file bytes of the editor text utf8[0..laenge) to ziel. Bytes that are not UTF-8
+// (which the control holds only when they were put there as such) are written as they are.
+void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         QByteArray& ziel);
 
 } // namespace kelvo
 

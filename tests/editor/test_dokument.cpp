@@ -179,6 +179,69 @@ TEST(Dokumentform, BytesUeberTextVerlustfrei)
     EXPECT_EQ(kelvo::textAusBytes("\xE2\x82\xAC\xF0\x9F\x98\x80"), s("€😀"));
 }
 
+TEST(Dokumentform, EditorbytesGleichenDemTextInUtf8)
+{
+    // The control's UTF-8 form, decoded in pieces of any size, must be the UTF-16 form's
+    // bytes, and saving from it must write what saving from the UTF-16 form writes.
+    std::mt19937 zufall(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const QList<QByteArray> teile = {"&auml;",
+                                     "&micro;",
+                                     "&mu;",
+                                     "&#x115;",
+                                     "&thetasym;",
+                                     "&nbsp;",
+                                     "&lt;",
+                                     "&amp;",
+                                     "&au",
+                                     "&auml",
+                                     "\r\n",
+                                     "\r",
+                                     "\n",
+                                     "\xE4",
+                                     "\xC3\xA4",
+                                     "\xE2\x82\xAC",
+                                     "\xF0\x9F\x98\x80",
+                                     "\xF4\x8F\xBA\x80",
+                                     "\xED\xA0\x80",
+                                     QByteArray(1, '\0'),
+                                     "\xE2\x82"};
+    for (int runde = 0; runde < 300; ++runde) {
+        QByteArray b;
+        for (int i = 0; i < 60; ++i) {
+            if (byte(zufall) < 100)
+                b += teile[byte(zufall) % teile.size()];
+            else
+                b += char(byte(zufall));
+        }
+        for (const bool entitaeten : {false, true}) {
+            for (const bool zeilenenden : {false, true}) {
+                qsizetype u1 = 0;
+                const QString text =
+                    kelvo::textAusBytes(b.constData(), b.size(), entitaeten, zeilenenden, &u1);
+                const QByteArray erwartet = text.toUtf8();
+                for (const qsizetype block : {1, 3, 7, 1000}) {
+                    kelvo::Editorbytes quelle(b.constData(), b.size(), entitaeten, zeilenenden);
+                    ASSERT_GE(quelle.laengeSchaetzen(), b.size());
+                    QByteArray stuecke;
+                    for (QByteArrayView st = quelle.naechstes(block); !st.isEmpty();
+                         st = quelle.naechstes(block))
+                        stuecke.append(st);
+                    ASSERT_EQ(stuecke, erwartet) << b.toHex().constData() << " " << block;
+                    ASSERT_EQ(quelle.umbrueche(), u1);
+                }
+                QByteArray ausUtf16;
+                kelvo::bytesAnhaengen(text.constData(), text.size(), entitaeten, zeilenenden,
+                                      ausUtf16);
+                QByteArray ausUtf8;
+                kelvo::bytesAusEditorbytes(erwartet.constData(), erwartet.size(), entitaeten,
+                                           zeilenenden, ausUtf8);
+                ASSERT_EQ(ausUtf8, ausUtf16) << b.toHex().constData();
+            }
+        }
+    }
+}
+
 TEST(Dokumentform, Hervorhebung)
 {
     const struct {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QTransform>
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -448,6 +449,27 @@ TEST(Bilddrehen, ViertelDrehungenSindPixelgenau)
         for (int i = 0; i < 4; ++i)
             Bild_drehen(QImage(r), r, 90);
         EXPECT_EQ(r, q);
+    }
+}
+
+TEST(Bilddrehen, GrossesBildDrehtAufSeinemEigenenPuffer)
+{
+    // Large enough to be turned band by band, giving the source's memory back on the way;
+    // width and height not multiples of the bands.
+    QImage q(2111, 2003, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y) {
+        auto* z = reinterpret_cast<quint32*>(q.scanLine(y));
+        for (int x = 0; x < q.width(); ++x)
+            z[x] = quint32(y) << 12 | quint32(x);
+    }
+    for (const bool links : {true, false}) {
+        QImage bild = q.copy();
+        ASSERT_TRUE(kelvo::viertelDrehen(bild, links));
+        EXPECT_EQ(bild, q.transformed(QTransform().rotate(links ? 270 : 90))) << links;
+        QImage geteilt = q;
+        ASSERT_TRUE(kelvo::viertelDrehen(geteilt, links));
+        EXPECT_EQ(geteilt, bild) << "a shared picture is turned into a copy";
+        EXPECT_EQ(q.pixel(5, 7), 7u << 12 | 5u | 0xFF000000u) << "and its other holder keeps it";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/forms/editorfeld.h"
 
+#include "editor/kodierung.h"
 #include "editor/zeilenwerkzeuge.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <new>
 
 namespace kelvo
 {
@@ -78,6 +80,40 @@ void Editorfeld::utf8Setzen(const QByteArray& bytes)
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
+{
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETSTATUS, 0L);
+    // Room for the whole text at once: grown piece by piece, the control would copy it over
+    // and over.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(laenge + 4096));
+    bool ok = SendScintilla(SCI_GETSTATUS) == 0;
+    try {
+        for (QByteArrayView stueck = quelle.naechstes(); ok && !stueck.isEmpty();
+             stueck = quelle.naechstes()) {
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(stueck.size()), stueck.data());
+            ok = SendScintilla(SCI_GETSTATUS) == 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        SendScintilla(SCI_SETSTATUS, 0L);
+        SendScintilla(SCI_CLEARALL);
+    }
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    return ok;
+}
+
+QByteArrayView Editorfeld::utf8Sicht() const
+{
+    const long laenge = SendScintilla(SCI_GETLENGTH);
+    const auto* zeiger = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(zeiger, laenge);
 }
 
 void Editorfeld::setText(const QString& text)

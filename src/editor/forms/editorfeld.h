@@ -10,6 +10,8 @@
 namespace kelvo
 {
 
+class Editorbytes;
+
 class Editorfeld : public QsciScintilla
 {
     Q_OBJECT
@@ -30,6 +32,12 @@ public:
     // The whole text as the control holds it (UTF-8), and replacing it by such bytes.
     QByteArray utf8() const;
     void utf8Setzen(const QByteArray& bytes);
+    // Replaces the text by the pieces of quelle as they are decoded, with no undo step and
+    // no whole copy in between; laenge is the expected length (Editorbytes::laengeSchaetzen).
+    // False when the control ran out of memory: the text is then empty.
+    bool utf8Laden(Editorbytes& quelle, qsizetype laenge);
+    // The whole text without a copy; valid until the next change.
+    QByteArrayView utf8Sicht() const;
 
     // Markers in the symbol margin: bookmarks 0–9 use the marker of their number.
     static constexpr int markeGeaendert = 10;

@@ -32,6 +32,7 @@ class QsciLexerPascal;
 
 namespace kelvo
 {
+class Editorbytes;
 class Editorfeld;
 }
 
@@ -206,6 +207,10 @@ private:
     void textSetzen(const QString& text);
     // The text as the control holds it (UTF-8, editor/kodierung.h escapes included).
     void textSetzen(const QByteArray& utf8);
+    // The text decoded from a file into the control; false when memory ran out.
+    bool textLaden(kelvo::Editorbytes& quelle);
+    void textGesetzt();
+    void ladenMisslungen(const QString& pfad);
     void geaendertSetzen(bool geaendert);
     void aenderungsmarkenSpeichern();
     void fensterBemessen(int oben, int hoeheAbzug);

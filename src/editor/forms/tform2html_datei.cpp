@@ -9,11 +9,11 @@
 #include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/programm.h"
+#include "core/signaltoene.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
 #include "editor/wiederherstellung.h"
-#include "core/signaltoene.h"
 #include "platform/plattform.h"
 
 #include <QAction>
@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 namespace
@@ -69,6 +71,19 @@ void TForm2HTML::textSetzen(const QByteArray& utf8)
 {
     m_still = true;
     SynEdit1->utf8Setzen(utf8);
+    textGesetzt();
+}
+
+bool TForm2HTML::textLaden(kelvo::Editorbytes& quelle)
+{
+    m_still = true;
+    const bool geladen = SynEdit1->utf8Laden(quelle, quelle.laengeSchaetzen());
+    textGesetzt();
+    return geladen;
+}
+
+void TForm2HTML::textGesetzt()
+{
     SynEdit1->markerDeleteAll(-1);
     SynEdit1->setModified(false);
     m_still = false;
@@ -145,35 +160,45 @@ void TForm2HTML::dokumentBenennen(const QString& pfad)
     setWindowTitle(pfad);
 }
 
+void TForm2HTML::ladenMisslungen(const QString& pfad)
+{
+    // The old text is gone and the new one is not complete: the empty text gets no name, so
+    // that no save can write it over a file.
+    Editordatei = kelvo::neueDateiPfad(pfad);
+    gespeichert = true;
+    setWindowTitle(QStringLiteral("Neu"));
+    nichtGeladen(pfad);
+}
+
 void TForm2HTML::Datei_laden(const QString& pfad)
 {
     QByteArray bytes;
     if (!ladenVorbereiten(pfad, bytes))
         return;
-    // Everything that needs memory comes before the old text goes.
-    kelvo::GeoeffnetesDokument d;
-    QByteArray text;
-    try {
-        d = kelvo::dokumentOeffnen(pfad, bytes);
-        bytes = QByteArray();
-        text = d.text.toUtf8();
-        d.text = QString();
-    } catch (const std::bad_alloc&) {
-        nichtGeladen(pfad);
-        return;
-    }
-    if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
+    const kelvo::Oeffnungsplan plan = kelvo::oeffnungPlanen(pfad, bytes);
+    if (plan.hervorhebung == kelvo::Hervorhebung::JavaScript)
         Info(QStringLiteral("Java-Script"));
     // A lexer is attached to an empty text: attached to a large one it colours all of it.
+    // Left alone it colours only what is shown.
     textSetzen(QString());
     if (Zweitmonitor_Modus && !m_zweitmonitor) {
         m_zweitmonitor = true;
         aussehenAnwenden();
     }
-    hervorhebungSetzen(d.hervorhebung);
-    textSetzen(text);
+    hervorhebungSetzen(plan.hervorhebung);
+    // Decoded piece by piece straight into the control; the file's bytes give their memory
+    // back on the way.
+    kelvo::Editorbytes quelle(bytes.data() + plan.anfang, plan.ende - plan.anfang, true, true,
+                              true);
+    const bool geladen = textLaden(quelle);
+    bytes = QByteArray();
+    if (!geladen) {
+        ladenMisslungen(pfad);
+        return;
+    }
     dokumentBenennen(pfad);
-    SynEdit1->setCursorPosition(d.cursorzeile - 1, 0);
+    const int zeilen = int(std::min<qsizetype>(quelle.umbrueche() + 1, INT_MAX));
+    SynEdit1->setCursorPosition(std::clamp(plan.marke, 1, zeilen) - 1, 0);
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 
     fensterBemessen(0, 100);
@@ -199,14 +224,13 @@ void TForm2HTML::Datei_roh_laden(const QString& pfad)
         --ende;
     if (ende > 0 && bytes[ende - 1] == '\r')
         --ende;
-    QByteArray text;
-    try {
-        text = kelvo::textAusBytes(bytes.constData(), ende, false, true).toUtf8();
-    } catch (const std::bad_alloc&) {
-        nichtGeladen(pfad);
+    kelvo::Editorbytes quelle(bytes.data(), ende, false, true, true);
+    const bool geladen = textLaden(quelle);
+    bytes = QByteArray();
+    if (!geladen) {
+        ladenMisslungen(pfad);
         return;
     }
-    textSetzen(text);
     dokumentBenennen(pfad);
     SynEdit1->setCursorPosition(0, 0);
     show();
@@ -255,7 +279,8 @@ bool TForm2HTML::Speichere_Html(const QAction* sender)
         Editordatei = gewaehlt;
     }
 
-    const QByteArray inhalt = kelvo::dokumentSpeichern(SynEdit1->text(), cursorzeile(), befehl);
+    const QByteArray inhalt =
+        kelvo::dokumentSpeichern(SynEdit1->utf8Sicht(), cursorzeile(), befehl);
     QString grund;
     if (!kelvo::dokumentSicherSchreiben(Editordatei, inhalt, &grund)) {
         // The text is not on disk: it stays modified, and the end of the program asks again.
@@ -284,7 +309,7 @@ void TForm2HTML::MI_tmpspeichernClick()
     Signalton();
     Editordatei = Programmordner_Html();
     setWindowTitle(Editordatei);
-    if (!kelvo::atomarSchreiben(Editordatei, kelvo::zeilenSpeichern(SynEdit1->text())))
+    if (!kelvo::atomarSchreiben(Editordatei, kelvo::zeilenSpeichern(SynEdit1->utf8Sicht())))
         Fehler(QStringLiteral("Nicht gespeichert."));
 }
 
