@@ -1,6 +1,6 @@
-#include "core/explorer.h"
 #include "core/bildhilfen.h"
 #include "core/einstellungen.h"
+#include "core/explorer.h"
 #include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "pictures/aktuelles_bild.h"
@@ -246,7 +246,13 @@ TEST_F(Bilddatei, BildUeberDerSpeichergrenzeWirdFehlerbild)
     Bilddatei_laden(bild, pfad);
     EXPECT_EQ(bild, fehlerbild(pfad, "Bild zu groß zum Laden (60000 x 60000 Pixel, über 1 GB "
                                      "Speicher)!"));
-    EXPECT_TRUE(verkleinertLaden(pfad, QSize(100, 100)).isNull());
+    // The limit is for what is decoded: the preview's scaled decode of a picture too large
+    // for a full one needs an eighth of each side.
+    const QString gross = t.datei("gross.jpg", jpegMitBehaupteterGroesse(20000, 20000));
+    Bilddatei_laden(bild, gross);
+    EXPECT_EQ(bild, fehlerbild(gross, "Bild zu groß zum Laden (20000 x 20000 Pixel, über 1 GB "
+                                      "Speicher)!"));
+    EXPECT_EQ(verkleinertLaden(gross, QSize(100, 100)).size(), QSize(100, 100));
 }
 
 TEST_F(Bilddatei, ExifOrientierungStelltDasBildAufrecht)
