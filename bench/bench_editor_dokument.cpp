@@ -135,7 +135,7 @@ void schreiben(const QString& pfad, const QByteArray& bytes)
 }
 
 struct Ergebnis {
-    double kopie, kopieSync, oeffnen, speichern;
+    double kopie, kopieSync, oeffnen, imControl, speichern;
     qint64 spitzeOeffnen, spitzeSpeichern;
 };
 
@@ -145,7 +145,7 @@ struct Ergebnis {
 Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, const QString& leer,
                 int laeufe)
 {
-    std::vector<double> kopie, kopieSync, oeffnen, speichern;
+    std::vector<double> kopie, kopieSync, oeffnen, imControl, speichern;
     Ergebnis e{};
     for (int i = 0; i < laeufe; ++i) {
         kopie.push_back(programm("cp", {pfad, kopiePfad}));
@@ -157,6 +157,7 @@ Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, c
         QElapsedTimer uhr;
         uhr.start();
         ed.Datei_laden(pfad);
+        imControl.push_back(uhr.nsecsElapsed() / 1e9);
         QApplication::processEvents();
         oeffnen.push_back(uhr.nsecsElapsed() / 1e9);
         e.spitzeOeffnen = std::max(e.spitzeOeffnen, speicher("VmHWM:") - vorher);
@@ -176,6 +177,7 @@ Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, c
     e.kopie = median(kopie);
     e.kopieSync = median(kopieSync);
     e.oeffnen = median(oeffnen);
+    e.imControl = median(imControl);
     e.speichern = median(speichern);
     return e;
 }
@@ -228,6 +230,7 @@ int main(int argc, char** argv)
             std::printf("  cp %.1f ms, cp + sync %.1f ms\n", e.kopie * 1e3, e.kopieSync * 1e3);
             std::printf("  Oeffnen   %8.1f ms = %5.2f x cp         (Ziel <= 4)\n", e.oeffnen * 1e3,
                         e.oeffnen / e.kopie);
+            std::printf("    davon bis der Text im Editor steht %.1f ms\n", e.imControl * 1e3);
             std::printf("  Speichern %8.1f ms = %5.2f x cp + sync  (Ziel <= 3)\n",
                         e.speichern * 1e3, e.speichern / e.kopieSync);
             std::printf("  Spitze des Speichers ueber dem leeren Editor: Oeffnen %.0f MB = %.2f x "

@@ -92,9 +92,11 @@ bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
     // and over.
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(laenge + 4096));
     bool ok = SendScintilla(SCI_GETSTATUS) == 0;
+    // Each insertion costs the control work over the whole text before it, so the pieces
+    // are large.
     try {
-        for (QByteArrayView stueck = quelle.naechstes(); ok && !stueck.isEmpty();
-             stueck = quelle.naechstes()) {
+        for (QByteArrayView stueck = quelle.naechstes(qsizetype(1) << 22); ok && !stueck.isEmpty();
+             stueck = quelle.naechstes(qsizetype(1) << 22)) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(stueck.size()), stueck.data());
             ok = SendScintilla(SCI_GETSTATUS) == 0;
         }
