@@ -41,6 +41,7 @@ public:
     void hinweis(const QString&, int) override {}
     bool dokumentOeffnen(const QString&) override { return false; }
     bool programmStarten(const QString&, const QStringList&, bool) override { return false; }
+    int programmAusfuehren(const QString&, const QStringList&) override { return -1; }
     bool neueInstanzStarten() override { return false; }
     QString programmdatei() const override { return programm; }
     void wavSpielen(const QByteArray&) override {}

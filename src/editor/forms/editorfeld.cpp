@@ -75,28 +75,58 @@ QByteArray Editorfeld::utf8() const
     return QByteArray(zeiger, laenge);
 }
 
+namespace
+{
+
+// While a whole text is replaced the control tells nobody about the single insertions: its
+// accessibility support turns all text before each insertion into UTF-16 to find where it
+// went, which makes loading a large text in pieces quadratic. The undo list is not kept
+// either. At the end everyone hears of the change once.
+class StillesErsetzen
+{
+public:
+    explicit StillesErsetzen(Editorfeld& feld)
+        : m_feld(feld), m_maske(feld.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK))
+    {
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    }
+    ~StillesErsetzen()
+    {
+        m_feld.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, m_maske);
+        emit m_feld.textChanged();
+        emit m_feld.linesChanged();
+    }
+    StillesErsetzen(const StillesErsetzen&) = delete;
+    StillesErsetzen& operator=(const StillesErsetzen&) = delete;
+
+private:
+    Editorfeld& m_feld;
+    long m_maske;
+};
+
+} // namespace
+
 void Editorfeld::utf8Setzen(const QByteArray& bytes)
 {
-    SendScintilla(SCI_CLEARALL);
+    const StillesErsetzen still(*this);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
 bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
 {
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    const StillesErsetzen still(*this);
     SendScintilla(SCI_SETSTATUS, 0L);
     // Room for the whole text at once: grown piece by piece, the control would copy it over
     // and over.
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(laenge + 4096));
     bool ok = SendScintilla(SCI_GETSTATUS) == 0;
-    // Each insertion costs the control work over the whole text before it, so the pieces
-    // are large.
     try {
-        for (QByteArrayView stueck = quelle.naechstes(qsizetype(1) << 22); ok && !stueck.isEmpty();
-             stueck = quelle.naechstes(qsizetype(1) << 22)) {
+        for (QByteArrayView stueck = quelle.naechstes(qsizetype(1) << 20); ok && !stueck.isEmpty();
+             stueck = quelle.naechstes(qsizetype(1) << 20)) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(stueck.size()), stueck.data());
             ok = SendScintilla(SCI_GETSTATUS) == 0;
         }
@@ -107,7 +137,6 @@ bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
         SendScintilla(SCI_SETSTATUS, 0L);
         SendScintilla(SCI_CLEARALL);
     }
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     return ok;
 }
 
