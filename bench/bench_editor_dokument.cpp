@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <random>
 #include <spawn.h>
@@ -121,11 +123,16 @@ qint64 speicher(const char* feld)
     }
     return -1;
 }
+// The peak is set back to what is resident now (QFile would open the file with O_TRUNC, which
+// the kernel refuses here).
 void spitzeZuruecksetzen()
 {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok || speicher("VmHWM:") > speicher("VmRSS:") + (qint64(4) << 20))
+        std::fprintf(stderr, "Die Spitze des Speichers laesst sich nicht zuruecksetzen\n");
 }
 
 void schreiben(const QString& pfad, const QByteArray& bytes)
@@ -137,31 +144,30 @@ void schreiben(const QString& pfad, const QByteArray& bytes)
 
 struct Ergebnis {
     double kopie, kopieSync, oeffnen, imControl, speichern;
-    qint64 spitzeOeffnen, spitzeSpeichern;
+    double spitzeOeffnen, spitzeSpeichern;
 };
 
 // The user's path: the file opened in the editor window until its text is in the control and
 // the window has painted, then Ctrl+S until the file is on disk; interleaved with a copy of the
-// same file by cp, and by cp and sync.
-Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, const QString& leer,
-                int laeufe)
+// same file by cp, and by cp and sync. The file is written anew before each run, because the
+// save turns a plain UTF-8 page into the editor's form.
+Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QByteArray& bytes,
+                const QString& kopiePfad, const QString& leer, int laeufe)
 {
     std::vector<double> kopie, kopieSync, oeffnen, imControl, speichern;
     Ergebnis e{};
     for (int i = 0; i < laeufe; ++i) {
+        schreiben(pfad, bytes);
         kopie.push_back(programm("cp", {pfad, kopiePfad}));
 
         ed.Datei_laden(leer);
         QApplication::processEvents();
-        const qint64 vorher = speicher("VmRSS:");
-        spitzeZuruecksetzen();
         QElapsedTimer uhr;
         uhr.start();
         ed.Datei_laden(pfad);
         imControl.push_back(uhr.nsecsElapsed() / 1e9);
         QApplication::processEvents();
         oeffnen.push_back(uhr.nsecsElapsed() / 1e9);
-        e.spitzeOeffnen = std::max(e.spitzeOeffnen, speicher("VmHWM:") - vorher);
 
         QElapsedTimer sync;
         sync.start();
@@ -169,11 +175,9 @@ Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, c
         programm("sync", {kopiePfad});
         kopieSync.push_back(sync.nsecsElapsed() / 1e9);
 
-        spitzeZuruecksetzen();
         uhr.start();
         ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
         speichern.push_back(uhr.nsecsElapsed() / 1e9);
-        e.spitzeSpeichern = std::max(e.spitzeSpeichern, speicher("VmHWM:") - vorher);
     }
     e.kopie = median(kopie);
     e.kopieSync = median(kopieSync);
@@ -183,17 +187,70 @@ Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QString& kopiePfad, c
     return e;
 }
 
+// Memory in a process of its own, so that nothing freed by an earlier run is still resident
+// and counted: the editor is shown once with a small page, then empty; from there the peak of
+// opening the file and of saving it. Prints the two peaks in bytes.
+int speicherProzess(const QString& pfad, const QString& klein, const QString& leer)
+{
+    TForm2HTML ed;
+    ed.Datei_laden(klein);
+    QApplication::processEvents();
+    ed.Datei_laden(leer);
+    QApplication::processEvents();
+    const qint64 vorher = speicher("VmRSS:");
+    spitzeZuruecksetzen();
+    ed.Datei_laden(pfad);
+    QApplication::processEvents();
+    const qint64 oeffnen = speicher("VmHWM:") - vorher;
+    spitzeZuruecksetzen();
+    ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
+    const qint64 speichern = speicher("VmHWM:") - vorher;
+    ed.Datei_laden(leer);
+    std::printf("%lld %lld\n", static_cast<long long>(oeffnen), static_cast<long long>(speichern));
+    return 0;
+}
+
+// Medians of the peaks from fresh processes, each on a fresh copy of the file.
+void speicherMessen(Ergebnis& e, const QString& pfad, const QByteArray& bytes, const QString& klein,
+                    const QString& leer, const QString& ordner, int laeufe)
+{
+    std::vector<double> oeffnen, speichern;
+    for (int i = 0; i < laeufe; ++i) {
+        schreiben(pfad, bytes);
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--speicher"), pfad, klein, leer, ordner});
+        p.waitForFinished(-1);
+        const QList<QByteArray> werte = p.readAllStandardOutput().trimmed().split(' ');
+        if (werte.size() != 2)
+            continue;
+        oeffnen.push_back(werte[0].toDouble());
+        speichern.push_back(werte[1].toDouble());
+    }
+    e.spitzeOeffnen = oeffnen.empty() ? -1 : median(oeffnen);
+    e.spitzeSpeichern = speichern.empty() ? -1 : median(speichern);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    BenchPlattform plattform;
+    if (argc == 6 && std::strcmp(argv[1], "--speicher") == 0) {
+        plattform.programm = QString::fromLocal8Bit(argv[5]) + QStringLiteral("/programm/kelvo");
+        kelvo::setzePlattform(&plattform);
+        const int ergebnis =
+            speicherProzess(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
+        kelvo::setzePlattform(nullptr);
+        return ergebnis;
+    }
     const double megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 20.0;
     const double gross = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 100.0;
     const int laeufe = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
     QTemporaryDir tmp(argc > 4 ? QString::fromLocal8Bit(argv[4]) + QStringLiteral("/kelvo-XXXXXX")
                                : QDir::tempPath() + QStringLiteral("/kelvo-bench-XXXXXX"));
-    BenchPlattform plattform;
     QDir().mkpath(tmp.path() + QStringLiteral("/programm"));
     plattform.programm = tmp.path() + QStringLiteral("/programm/kelvo");
     kelvo::setzePlattform(&plattform);
@@ -224,9 +281,11 @@ int main(int argc, char** argv)
             {"UTF-8 (fremde Datei)", editortext.toUtf8() + QByteArray(10, ' ') + "\r\n"}};
         for (const auto& [name, bytes] : dateien) {
             const QString pfad = tmp.path() + QStringLiteral("/seite.html");
-            schreiben(pfad, bytes);
+            const QString probeseite = tmp.path() + QStringLiteral("/probe.html");
+            schreiben(probeseite, bytes.left(1 << 20));
             const double groesse = double(bytes.size());
-            const Ergebnis e = messen(ed, pfad, kopiePfad, leer, laeufe);
+            Ergebnis e = messen(ed, pfad, bytes, kopiePfad, leer, laeufe);
+            speicherMessen(e, pfad, bytes, probeseite, leer, tmp.path(), std::min(laeufe, 5));
             std::printf("%s, %.1f MB:\n", name.constData(), groesse / 1e6);
             std::printf("  cp %.1f ms, cp + sync %.1f ms\n", e.kopie * 1e3, e.kopieSync * 1e3);
             std::printf("  Oeffnen   %8.1f ms = %5.2f x cp         (Ziel <= 4)\n", e.oeffnen * 1e3,

@@ -1,5 +1,6 @@
 #include "core/dateisystem.h"
 
+#include "core/speicherseiten.h"
 #include "platform/plattform.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -441,8 +443,29 @@ bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes)
     QFile datei;
     if (!regulaereDateiOeffnen(pfad, datei))
         return false;
-    bytes = datei.readAll();
-    return datei.error() == QFileDevice::NoError;
+    // Read in one go into a buffer of the file's size; a file that grows meanwhile is read on
+    // to its new end.
+    const qint64 groesse = datei.size();
+    bytes = QByteArray();
+    QByteArray gelesen(qsizetype(groesse) + 1, Qt::Uninitialized);
+    grosseSeiten(gelesen.data(), std::size_t(gelesen.size()));
+    qint64 n = 0;
+    for (;;) {
+        if (n == gelesen.size())
+            gelesen.resize(gelesen.size() + std::max<qsizetype>(gelesen.size() / 2, 65536));
+        const ssize_t r =
+            ::read(int(datei.handle()), gelesen.data() + n, size_t(gelesen.size() - n));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        n += r;
+    }
+    gelesen.resize(qsizetype(n));
+    bytes = std::move(gelesen);
+    return true;
 }
 
 } // namespace kelvo

@@ -136,6 +136,17 @@ QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefeh
 
 QByteArray dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefehl befehl)
 {
+    QByteArray bytes;
+    dokumentSpeichern(text, cursorzeile, befehl, [&bytes](QByteArrayView stueck) {
+        bytes.append(stueck);
+        return true;
+    });
+    return bytes;
+}
+
+bool dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefehl befehl,
+                       const std::function<bool(QByteArrayView)>& schreiben)
+{
     const bool html = text.contains("<body") || text.contains("<pre");
     const bool entitaeten = html || befehl != Speicherbefehl::Utf8;
     // No table character is a blank or line break and no reference begins or ends with one,
@@ -148,11 +159,8 @@ QByteArray dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefeh
     while (ende > anfang && leerraum(char16_t(s[ende - 1])))
         --ende;
     const int blanks = std::max(10, cursorzeile);
-    QByteArray bytes;
-    bytesAusEditorbytes(s + anfang, ende - anfang, entitaeten, true, bytes);
-    bytes.append(blanks, ' ');
-    bytes.append("\r\n");
-    return bytes;
+    return bytesAusEditorbytes(s + anfang, ende - anfang, entitaeten, true, schreiben) &&
+           schreiben(QByteArray(blanks, ' ') + "\r\n");
 }
 
 QByteArray zeilenSpeichern(const QString& text)

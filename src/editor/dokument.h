@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Full path of the document shown; a new, unsaved document ends in the new-document marker.
 // Empty before the first document.
 inline QString Editordatei;
@@ -71,6 +73,10 @@ enum class Speicherbefehl { Ohne, Speichern, SpeichernUnter, Utf8 };
 QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefehl befehl);
 // The same for the text as the editor control holds it (UTF-8, editor/kodierung.h).
 QByteArray dokumentSpeichern(QByteArrayView editorbytes, int cursorzeile, Speicherbefehl befehl);
+// The same handed to schreiben in pieces, so that no whole copy of the file is made; false
+// when schreiben refused a piece.
+bool dokumentSpeichern(QByteArrayView editorbytes, int cursorzeile, Speicherbefehl befehl,
+                       const std::function<bool(QByteArrayView)>& schreiben);
 
 // The editor lines written unchanged (no references, no trimming, no marker), CR LF after
 // each line: the temporary save "Temporär speichern".

@@ -1,5 +1,6 @@
 #include "editor/kodierung.h"
 
+#include "core/speicherseiten.h"
 #include "editor/entitaeten.h"
 
 #ifdef __SSE2__
@@ -21,24 +22,6 @@ namespace kelvo
 
 namespace
 {
-
-// A large result buffer is filled once from front to back; with huge pages that costs a few
-// hundred page faults instead of thousands.
-void grosseSeiten(void* anfang, std::size_t laenge)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
-    if (laenge < 4 * seite)
-        return;
-    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
-    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(anfang) + laenge) & ~(seite - 1);
-    if (e > a)
-        ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
-#else
-    (void)anfang;
-    (void)laenge;
-#endif
-}
 
 template <bool Entitaeten, bool Zeilenenden>
 QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsizetype* umbrueche)
@@ -492,7 +475,16 @@ qsizetype Editorbytes::laengeSchaetzen() const
 {
     qsizetype zeilenenden = 0;
     if (m_zeilenenden) {
-        for (const unsigned char* p = m_p; p < m_ende; ++p)
+        const unsigned char* p = m_p;
+#ifdef __SSE2__
+        for (; m_ende - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i umbruch = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            zeilenenden += std::popcount(unsigned(_mm_movemask_epi8(umbruch)));
+        }
+#endif
+        for (; p < m_ende; ++p)
             zeilenenden += (*p == '\r') | (*p == '\n');
     }
     return (m_ende - m_p) + zeilenenden;
@@ -524,6 +516,28 @@ void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bo
         kodierenUtf8<false, true>(s, e, ziel);
     else
         kodierenUtf8<false, false>(s, e, ziel);
+}
+
+bool bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         const std::function<bool(QByteArrayView)>& schreiben,
+                         qsizetype blockgroesse)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    QByteArray puffer;
+    qsizetype anfang = 0;
+    while (anfang < laenge) {
+        // The cut goes before a byte that starts a character (a continuation byte belongs to
+        // the sequence before it), and never between CR and LF.
+        qsizetype ende = anfang + std::min(std::max<qsizetype>(blockgroesse, 1), laenge - anfang);
+        while (ende < laenge && ((s[ende] & 0xC0) == 0x80 || s[ende - 1] == '\r'))
+            ++ende;
+        puffer.resize(0);
+        bytesAusEditorbytes(utf8 + anfang, ende - anfang, entitaeten, zeilenenden, puffer);
+        if (!schreiben(QByteArrayView(puffer)))
+            return false;
+        anfang = ende;
+    }
+    return true;
 }
 
 qsizetype byteLaenge(const QString& text)

@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -187,6 +189,12 @@ QByteArray editorbytesAusBytes(const char* bytes, qsizetype laenge, bool entitae
 // (which the control holds only when they were put there as such) are written as they are.
 void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
                          QByteArray& ziel);
+// The same in pieces, each from about blockgroesse bytes of the text and cut where no
+// character or line break spans the cut, handed to schreiben one after the other; false when
+// schreiben refused one (the rest is then not converted).
+bool bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         const std::function<bool(QByteArrayView)>& schreiben,
+                         qsizetype blockgroesse = qsizetype(1) << 20);
 
 } // namespace kelvo
 

@@ -237,6 +237,18 @@ TEST(Dokumentform, EditorbytesGleichenDemTextInUtf8)
                 kelvo::bytesAusEditorbytes(erwartet.constData(), erwartet.size(), entitaeten,
                                            zeilenenden, ausUtf8);
                 ASSERT_EQ(ausUtf8, ausUtf16) << b.toHex().constData();
+                // Written in pieces (as a save does): the same bytes wherever the cuts fall.
+                for (const qsizetype block : {1, 2, 5}) {
+                    QByteArray stueckweise;
+                    ASSERT_TRUE(kelvo::bytesAusEditorbytes(
+                        erwartet.constData(), erwartet.size(), entitaeten, zeilenenden,
+                        [&](QByteArrayView stueck) {
+                            stueckweise.append(stueck);
+                            return true;
+                        },
+                        block));
+                    ASSERT_EQ(stueckweise, ausUtf8) << b.toHex().constData() << " " << block;
+                }
             }
         }
     }

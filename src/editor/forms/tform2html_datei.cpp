@@ -279,10 +279,14 @@ bool TForm2HTML::Speichere_Html(const QAction* sender)
         Editordatei = gewaehlt;
     }
 
-    const QByteArray inhalt =
-        kelvo::dokumentSpeichern(SynEdit1->utf8Sicht(), cursorzeile(), befehl);
+    // Converted piece by piece while it is written: no copy of the whole file in memory.
+    const QByteArrayView text = SynEdit1->utf8Sicht();
+    const int zeile = cursorzeile();
+    const auto erzeugen = [&](const std::function<bool(QByteArrayView)>& schreiben) {
+        return kelvo::dokumentSpeichern(text, zeile, befehl, schreiben);
+    };
     QString grund;
-    if (!kelvo::dokumentSicherSchreiben(Editordatei, inhalt, &grund)) {
+    if (!kelvo::dokumentSicherSchreiben(Editordatei, erzeugen, &grund)) {
         // The text is not on disk: it stays modified, and the end of the program asks again.
         gespeichert = false;
         Fehler(QStringLiteral("\"") + Editordatei +
