@@ -441,8 +441,11 @@ bool regulaereDateiOeffnen(const QString& pfad, QFile& datei)
 bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes)
 {
     QFile datei;
-    if (!regulaereDateiOeffnen(pfad, datei))
-        return false;
+    return regulaereDateiOeffnen(pfad, datei) && dateiGanzLesen(datei, bytes);
+}
+
+bool dateiGanzLesen(QFile& datei, QByteArray& bytes)
+{
     // Read in one go into a buffer of the file's size; a file that grows meanwhile is read on
     // to its new end.
     const qint64 groesse = datei.size();
@@ -454,7 +457,7 @@ bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes)
         if (n == gelesen.size())
             gelesen.resize(gelesen.size() + std::max<qsizetype>(gelesen.size() / 2, 65536));
         const ssize_t r =
-            ::read(int(datei.handle()), gelesen.data() + n, size_t(gelesen.size() - n));
+            ::pread(int(datei.handle()), gelesen.data() + n, size_t(gelesen.size() - n), n);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)

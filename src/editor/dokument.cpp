@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -114,6 +117,82 @@ Oeffnungsplan oeffnungPlanen(const QString& pfad, const QByteArray& bytes)
     while (plan.ende > plan.anfang && leerraum(char16_t(b[plan.ende - 1])))
         --plan.ende;
     return plan;
+}
+
+namespace
+{
+
+bool ganzLesen(int fd, QByteArray& puffer, qint64 ab)
+{
+    qsizetype n = 0;
+    while (n < puffer.size()) {
+        const ssize_t r = ::pread(fd, puffer.data() + n, std::size_t(puffer.size() - n), ab + n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        n += r;
+    }
+    return true;
+}
+
+} // namespace
+
+bool oeffnungPlanen(const QString& pfad, int fd, qint64 groesse, Oeffnungsplan& plan)
+{
+    constexpr qsizetype rand = 65536;
+    if (groesse < 4 * rand)
+        return false;
+    QByteArray kopf(rand, Qt::Uninitialized);
+    QByteArray schwanz(rand, Qt::Uninitialized);
+    if (!ganzLesen(fd, kopf, 0) || !ganzLesen(fd, schwanz, groesse - rand))
+        return false;
+    qsizetype anfang = 0;
+    while (anfang < rand && leerraum(char16_t(kopf[anfang])))
+        ++anfang;
+    qsizetype ende = rand;
+    while (ende > 0 && leerraum(char16_t(schwanz[ende - 1])))
+        --ende;
+    const qsizetype e = ohneLetztenUmbruch(schwanz);
+    qsizetype blanks = 0;
+    while (blanks < e && schwanz[e - 1 - blanks] == ' ')
+        ++blanks;
+    // As cursorzeilenmarkeLesen: with 64 bytes before the blanks their count is the marker.
+    if (anfang == rand || ende == 0 || e - blanks < 64)
+        return false;
+
+    Hervorhebung hervorhebung = Hervorhebung::Keine;
+    if (pfad.contains(QStringLiteral(".js"))) {
+        hervorhebung = Hervorhebung::JavaScript;
+    } else {
+        // In windows that overlap by more than the longest word looked for.
+        constexpr qsizetype fenster = qsizetype(1) << 20;
+        constexpr qsizetype ueberlappung = 16;
+        QByteArray puffer(fenster, Qt::Uninitialized);
+        bool css = false;
+        bool pascal = false;
+        for (qint64 ab = 0; ab < groesse; ab += fenster - ueberlappung) {
+            puffer.resize(qsizetype(std::min<qint64>(fenster, groesse - ab)));
+            if (!ganzLesen(fd, puffer, ab))
+                return false;
+            if (enthaeltOhneGross(puffer, "<body")) {
+                hervorhebung = Hervorhebung::Html;
+                break;
+            }
+            css = css || puffer.contains("div.");
+            pascal = pascal || enthaeltOhneGross(puffer, "implementation");
+            if (ab + puffer.size() >= groesse)
+                break;
+        }
+        if (hervorhebung != Hervorhebung::Html)
+            hervorhebung =
+                css ? Hervorhebung::Css : (pascal ? Hervorhebung::Pascal : Hervorhebung::Keine);
+    }
+    plan.hervorhebung = hervorhebung;
+    plan.marke = int(std::min<qsizetype>(blanks, INT_MAX));
+    plan.anfang = anfang;
+    plan.ende = qsizetype(groesse - rand + ende);
+    return true;
 }
 
 GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)

@@ -57,6 +57,10 @@ struct Oeffnungsplan {
     qsizetype ende = 0;
 };
 Oeffnungsplan oeffnungPlanen(const QString& pfad, const QByteArray& bytes);
+// The same for the open file fd of groesse bytes, reading only its ends and, for the
+// highlighting, as far as the first sign of HTML; false when its ends do not settle the plan
+// (a small file, blanks over most of an end, a failed read), so that it is read whole.
+bool oeffnungPlanen(const QString& pfad, int fd, qint64 groesse, Oeffnungsplan& plan);
 
 // The caret line recorded in a file's bytes, before limiting it to the document's lines: the
 // number of blanks ending the last line (with the rule's lower bound of 10 bytes before them

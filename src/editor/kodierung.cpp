@@ -8,9 +8,11 @@
 #endif
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -409,6 +411,65 @@ Editorbytes::Editorbytes(const char* bytes, qsizetype laenge, bool entitaeten, b
     : m_p(reinterpret_cast<const unsigned char*>(bytes)), m_ende(m_p + laenge), m_freigegeben(m_p),
       m_entitaeten(entitaeten), m_zeilenenden(zeilenenden), m_freigeben(false)
 {
+}
+
+void Editorbytes::weiterMit(const char* bytes, qsizetype laenge)
+{
+    m_p = reinterpret_cast<const unsigned char*>(bytes);
+    m_ende = m_p + laenge;
+    m_freigegeben = m_p;
+    m_freigeben = false;
+}
+
+namespace
+{
+
+// An item (a reference, a character, CR LF) is read on at most this far from its start; items
+// that start closer to a window's end wait for the next window.
+constexpr qsizetype vorschau = 32;
+
+} // namespace
+
+Dateieditorbytes::Dateieditorbytes(int fd, qint64 anfang, qint64 ende, bool entitaeten,
+                                   bool zeilenenden, qsizetype fenster)
+    : m_fd(fd), m_pos(anfang), m_ende(ende), m_fenstergroesse(std::max(fenster, 2 * vorschau)),
+      m_zeilenenden(zeilenenden),
+      m_dekoder(static_cast<const char*>(nullptr), 0, entitaeten, zeilenenden)
+{
+}
+
+QByteArrayView Dateieditorbytes::naechstes()
+{
+    const qsizetype fenster = m_fenstergroesse;
+    if (m_fehler)
+        return {};
+    if (m_fenster.isEmpty())
+        m_fenster = QByteArray(fenster, Qt::Uninitialized);
+    char* const f = m_fenster.data();
+    qsizetype gueltig = m_dekoder.rest();
+    std::memmove(f, f + m_gueltig - gueltig, std::size_t(gueltig));
+    while (gueltig < fenster && m_pos < m_ende) {
+        const ssize_t n =
+            ::pread(m_fd, f + gueltig,
+                    std::size_t(std::min<qint64>(fenster - gueltig, m_ende - m_pos)), m_pos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_fehler = true;
+            return {};
+        }
+        gueltig += n;
+        m_pos += n;
+    }
+    m_gueltig = gueltig;
+    m_dekoder.weiterMit(f, gueltig);
+    return m_dekoder.naechstes(m_pos >= m_ende ? gueltig : gueltig - vorschau);
+}
+
+qsizetype Dateieditorbytes::laengeSchaetzen() const
+{
+    const qint64 n = m_ende - m_pos;
+    return qsizetype(m_zeilenenden ? n + n / 32 + 4096 : n);
 }
 
 QByteArrayView Editorbytes::naechstes(qsizetype blockgroesse)

@@ -167,6 +167,10 @@ public:
     QByteArrayView naechstes(qsizetype blockgroesse = qsizetype(1) << 20);
     // Line breaks met so far.
     qsizetype umbrueche() const { return m_umbrueche; }
+    // Bytes of the input not converted yet (at its end).
+    qsizetype rest() const { return m_ende - m_p; }
+    // Goes on with new input; the count of line breaks and the piece buffer stay.
+    void weiterMit(const char* bytes, qsizetype laenge);
     // At least the length of the whole result unless the input holds bytes that are not
     // UTF-8 (each of which grows to four): the input and one byte per CR or LF.
     qsizetype laengeSchaetzen() const;
@@ -180,6 +184,34 @@ private:
     bool m_freigeben;
     qsizetype m_umbrueche = 0;
     QByteArray m_puffer;
+};
+
+// Decoding a file while it is read, from byte anfang to byte ende of the open file fd: only a
+// window of it is in memory at any time. A read that fails or finds the file shorter ends the
+// pieces early and sets fehler().
+class Dateieditorbytes
+{
+public:
+    Dateieditorbytes(int fd, qint64 anfang, qint64 ende, bool entitaeten, bool zeilenenden,
+                     qsizetype fenster = qsizetype(1) << 19);
+    // The next piece; empty at the end or after a failed read.
+    QByteArrayView naechstes();
+    bool fehler() const { return m_fehler; }
+    qsizetype umbrueche() const { return m_dekoder.umbrueche(); }
+    // About the length of the result, for the control's room: the file's part and a little
+    // for line breaks that grow to CR LF (a page with references needs less).
+    qsizetype laengeSchaetzen() const;
+
+private:
+    int m_fd;
+    qint64 m_pos;
+    qint64 m_ende;
+    QByteArray m_fenster;
+    qsizetype m_fenstergroesse;
+    qsizetype m_gueltig = 0;
+    bool m_zeilenenden;
+    bool m_fehler = false;
+    Editorbytes m_dekoder;
 };
 
 // All pieces at once.

@@ -2,6 +2,8 @@
 #include "editor/kodierung.h"
 #include "testordner.h"
 
+#include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -214,6 +216,10 @@ TEST(Dokumentform, EditorbytesGleichenDemTextInUtf8)
             else
                 b += char(byte(zufall));
         }
+        QTemporaryFile datei;
+        ASSERT_TRUE(datei.open());
+        datei.write(b);
+        datei.flush();
         for (const bool entitaeten : {false, true}) {
             for (const bool zeilenenden : {false, true}) {
                 qsizetype u1 = 0;
@@ -228,6 +234,19 @@ TEST(Dokumentform, EditorbytesGleichenDemTextInUtf8)
                          st = quelle.naechstes(block))
                         stuecke.append(st);
                     ASSERT_EQ(stuecke, erwartet) << b.toHex().constData() << " " << block;
+                    ASSERT_EQ(quelle.umbrueche(), u1);
+                }
+                // Read from a file through windows of a few dozen bytes: items cut by a
+                // window's end come whole with the next window.
+                for (const qsizetype fenster : {64, 65, 97}) {
+                    kelvo::Dateieditorbytes quelle(datei.handle(), 0, b.size(), entitaeten,
+                                                   zeilenenden, fenster);
+                    QByteArray stuecke;
+                    for (QByteArrayView st = quelle.naechstes(); !st.isEmpty();
+                         st = quelle.naechstes())
+                        stuecke.append(st);
+                    ASSERT_FALSE(quelle.fehler());
+                    ASSERT_EQ(stuecke, erwartet) << b.toHex().constData() << " " << fenster;
                     ASSERT_EQ(quelle.umbrueche(), u1);
                 }
                 QByteArray ausUtf16;
@@ -276,6 +295,47 @@ TEST(Dokumentform, Hervorhebung)
         EXPECT_EQ(kelvo::dokumentOeffnen(QString::fromUtf8(f.pfad), f.text).hervorhebung,
                   f.erwartet)
             << f.pfad << " " << f.text;
+}
+
+TEST(Dokumentform, GrosseDateiWirdNachIhrenEndenGeplant)
+{
+    // A large file is planned from its ends and a search for the highlighting; the plan must
+    // be the one made from all its bytes, or the file must be read whole.
+    const QByteArray fuellung = QByteArray("<p>Text</p>\r\n").repeated(30000); // 390 000 bytes
+    QByteArray ueberFenster = fuellung + fuellung + fuellung;
+    ueberFenster.replace((1 << 20) - 2, 4, "div."); // across the end of the first search window
+    const struct {
+        const char* pfad;
+        QByteArray bytes;
+        bool geplant;
+    } faelle[] = {
+        {"/web/a.html", " \r\n<html><BODY>" + fuellung + "</body>" + QByteArray(12, ' ') + "\r\n",
+         true},
+        {"/web/a.js", fuellung + "x  \n", true},
+        {"/web/a.css", ueberFenster + "p {}\r\n", true},
+        {"/src/a.pas", fuellung + "IMPLEMENTATION\r\nend.", true},
+        {"/src/a.txt", fuellung + "Ende" + QByteArray(20, '\t'), true},
+        {"/src/klein.txt", QByteArray("<body>").repeated(100), false},
+        {"/src/a.txt", fuellung + QByteArray(70000, ' '), false},
+        {"/src/a.txt", QByteArray(70000, '\n') + fuellung, false},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryFile datei;
+        ASSERT_TRUE(datei.open());
+        datei.write(f.bytes);
+        datei.flush();
+        kelvo::Oeffnungsplan plan;
+        const QString pfad = QString::fromUtf8(f.pfad);
+        ASSERT_EQ(kelvo::oeffnungPlanen(pfad, datei.handle(), f.bytes.size(), plan), f.geplant)
+            << f.pfad;
+        if (!f.geplant)
+            continue;
+        const kelvo::Oeffnungsplan ganz = kelvo::oeffnungPlanen(pfad, f.bytes);
+        EXPECT_EQ(plan.hervorhebung, ganz.hervorhebung) << f.pfad;
+        EXPECT_EQ(plan.marke, ganz.marke) << f.pfad;
+        EXPECT_EQ(plan.anfang, ganz.anfang) << f.pfad;
+        EXPECT_EQ(plan.ende, ganz.ende) << f.pfad;
+    }
 }
 
 TEST(Dokumentform, HtmlVorlage)

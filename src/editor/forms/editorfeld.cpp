@@ -116,7 +116,7 @@ void Editorfeld::utf8Setzen(const QByteArray& bytes)
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
 }
 
-bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
+bool Editorfeld::utf8Laden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge)
 {
     const StillesErsetzen still(*this);
     SendScintilla(SCI_SETSTATUS, 0L);
@@ -125,8 +125,7 @@ bool Editorfeld::utf8Laden(Editorbytes& quelle, qsizetype laenge)
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(laenge + 4096));
     bool ok = SendScintilla(SCI_GETSTATUS) == 0;
     try {
-        for (QByteArrayView stueck = quelle.naechstes(qsizetype(1) << 20); ok && !stueck.isEmpty();
-             stueck = quelle.naechstes(qsizetype(1) << 20)) {
+        for (QByteArrayView stueck = naechstes(); ok && !stueck.isEmpty(); stueck = naechstes()) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(stueck.size()), stueck.data());
             ok = SendScintilla(SCI_GETSTATUS) == 0;
         }

@@ -7,10 +7,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace kelvo
 {
-
-class Editorbytes;
 
 class Editorfeld : public QsciScintilla
 {
@@ -32,10 +32,10 @@ public:
     // The whole text as the control holds it (UTF-8), and replacing it by such bytes.
     QByteArray utf8() const;
     void utf8Setzen(const QByteArray& bytes);
-    // Replaces the text by the pieces of quelle as they are decoded, with no undo step and
-    // no whole copy in between; laenge is the expected length (Editorbytes::laengeSchaetzen).
-    // False when the control ran out of memory: the text is then empty.
-    bool utf8Laden(Editorbytes& quelle, qsizetype laenge);
+    // Replaces the text by the pieces naechstes gives until an empty one, with no undo step
+    // and no whole copy in between; laenge is the expected length (laengeSchaetzen of the
+    // decoder). False when the control ran out of memory: the text is then empty.
+    bool utf8Laden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge);
     // The whole text without a copy; valid until the next change.
     QByteArrayView utf8Sicht() const;
 

@@ -74,10 +74,10 @@ void TForm2HTML::textSetzen(const QByteArray& utf8)
     textGesetzt();
 }
 
-bool TForm2HTML::textLaden(kelvo::Editorbytes& quelle)
+bool TForm2HTML::textLaden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge)
 {
     m_still = true;
-    const bool geladen = SynEdit1->utf8Laden(quelle, quelle.laengeSchaetzen());
+    const bool geladen = SynEdit1->utf8Laden(naechstes, laenge);
     textGesetzt();
     return geladen;
 }
@@ -119,11 +119,14 @@ void TForm2HTML::textfensterFreigeben()
         e->fenstereintragFreigeben(false);
 }
 
-bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
+bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
 {
+    QFile datei;
+    if (!ladenVorbereiten(pfad, datei))
+        return false;
     bool gelesen = false;
     try {
-        gelesen = kelvo::regulaereDateiLesen(pfad, bytes);
+        gelesen = kelvo::dateiGanzLesen(datei, bytes);
     } catch (const std::bad_alloc&) {
         bytes.clear();
     }
@@ -132,13 +135,15 @@ bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
     return gelesen;
 }
 
-bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
+bool TForm2HTML::ladenVorbereiten(const QString& pfad, QFile& datei)
 {
     textfensterFreigeben();
-    // A file that cannot be read changes nothing: no question about the text, which stays
+    // A file that cannot be opened changes nothing: no question about the text, which stays
     // under its own name, so that the next save cannot write it over the unread file.
-    if (!dateiLesen(pfad, bytes))
+    if (!kelvo::regulaereDateiOeffnen(pfad, datei)) {
+        nichtGeladen(pfad);
         return false;
+    }
     if (!SynEdit1->isModified())
         return true;
     if (!Aenderungen_sichern()) {
@@ -148,7 +153,12 @@ bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
         return false;
     }
     // The save may have written this very file.
-    return dateiLesen(pfad, bytes);
+    datei.close();
+    if (!kelvo::regulaereDateiOeffnen(pfad, datei)) {
+        nichtGeladen(pfad);
+        return false;
+    }
+    return true;
 }
 
 void TForm2HTML::dokumentBenennen(const QString& pfad)
@@ -172,10 +182,27 @@ void TForm2HTML::ladenMisslungen(const QString& pfad)
 
 void TForm2HTML::Datei_laden(const QString& pfad)
 {
-    QByteArray bytes;
-    if (!ladenVorbereiten(pfad, bytes))
+    QFile datei;
+    if (!ladenVorbereiten(pfad, datei))
         return;
-    const kelvo::Oeffnungsplan plan = kelvo::oeffnungPlanen(pfad, bytes);
+    // A large file is decoded as it is read, so that it is never in memory twice; a small
+    // one, or one whose ends need all of it to plan the opening, is read whole first.
+    QByteArray bytes;
+    kelvo::Oeffnungsplan plan;
+    const bool stueckweise = kelvo::oeffnungPlanen(pfad, datei.handle(), datei.size(), plan);
+    if (!stueckweise) {
+        bool gelesen = false;
+        try {
+            gelesen = kelvo::dateiGanzLesen(datei, bytes);
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+        if (!gelesen) {
+            nichtGeladen(pfad);
+            return;
+        }
+        plan = kelvo::oeffnungPlanen(pfad, bytes);
+    }
     if (plan.hervorhebung == kelvo::Hervorhebung::JavaScript)
         Info(QStringLiteral("Java-Script"));
     // A lexer is attached to an empty text: attached to a large one it colours all of it.
@@ -186,18 +213,31 @@ void TForm2HTML::Datei_laden(const QString& pfad)
         aussehenAnwenden();
     }
     hervorhebungSetzen(plan.hervorhebung);
-    // Decoded piece by piece straight into the control; the file's bytes give their memory
-    // back on the way.
-    kelvo::Editorbytes quelle(bytes.data() + plan.anfang, plan.ende - plan.anfang, true, true,
-                              true);
-    const bool geladen = textLaden(quelle);
+    // Decoded piece by piece straight into the control; the file's bytes read whole give
+    // their memory back on the way.
+    bool geladen = false;
+    qsizetype umbrueche = 0;
+    if (stueckweise) {
+        kelvo::Dateieditorbytes quelle(datei.handle(), plan.anfang, plan.ende, true, true);
+        geladen = textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
+        if (geladen && quelle.fehler())
+            textSetzen(QString());
+        geladen = geladen && !quelle.fehler();
+        umbrueche = quelle.umbrueche();
+    } else {
+        kelvo::Editorbytes quelle(bytes.data() + plan.anfang, plan.ende - plan.anfang, true, true,
+                                  true);
+        geladen = textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
+        umbrueche = quelle.umbrueche();
+    }
     bytes = QByteArray();
+    datei.close();
     if (!geladen) {
         ladenMisslungen(pfad);
         return;
     }
     dokumentBenennen(pfad);
-    const int zeilen = int(std::min<qsizetype>(quelle.umbrueche() + 1, INT_MAX));
+    const int zeilen = int(std::min<qsizetype>(umbrueche + 1, INT_MAX));
     SynEdit1->setCursorPosition(std::clamp(plan.marke, 1, zeilen) - 1, 0);
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 
@@ -225,7 +265,8 @@ void TForm2HTML::Datei_roh_laden(const QString& pfad)
     if (ende > 0 && bytes[ende - 1] == '\r')
         --ende;
     kelvo::Editorbytes quelle(bytes.data(), ende, false, true, true);
-    const bool geladen = textLaden(quelle);
+    const bool geladen =
+        textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
     bytes = QByteArray();
     if (!geladen) {
         ladenMisslungen(pfad);
