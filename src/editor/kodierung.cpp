@@ -432,8 +432,8 @@ constexpr qsizetype vorschau = 32;
 
 Dateieditorbytes::Dateieditorbytes(int fd, qint64 anfang, qint64 ende, bool entitaeten,
                                    bool zeilenenden, qsizetype fenster)
-    : m_fd(fd), m_pos(anfang), m_ende(ende), m_fenstergroesse(std::max(fenster, 2 * vorschau)),
-      m_zeilenenden(zeilenenden),
+    : m_fd(fd), m_entitaeten(entitaeten), m_pos(anfang), m_ende(ende),
+      m_fenstergroesse(std::max(fenster, 2 * vorschau)), m_zeilenenden(zeilenenden),
       m_dekoder(static_cast<const char*>(nullptr), 0, entitaeten, zeilenenden)
 {
 }
@@ -468,8 +468,30 @@ QByteArrayView Dateieditorbytes::naechstes()
 
 qsizetype Dateieditorbytes::laengeSchaetzen() const
 {
+    // References shrink a page, line breaks that become CR LF grow it; the room is not made
+    // for the worst case, because the control fills all of it. Should the rest of the file
+    // need more than the sample promised, the control grows on its own.
     const qint64 n = m_ende - m_pos;
-    return qsizetype(m_zeilenenden ? n + n / 32 + 4096 : n);
+    QByteArray probe(qsizetype(std::min<qint64>(n, qint64(1) << 18)), Qt::Uninitialized);
+    qsizetype gelesen = 0;
+    while (gelesen < probe.size()) {
+        const ssize_t r = ::pread(m_fd, probe.data() + gelesen, std::size_t(probe.size() - gelesen),
+                                  m_pos + gelesen);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        gelesen += r;
+    }
+    if (gelesen < probe.size() || gelesen == 0)
+        return qsizetype(n + n / 16);
+    Editorbytes dekoder(probe.constData(), gelesen, m_entitaeten, m_zeilenenden);
+    qsizetype aus = 0;
+    for (QByteArrayView st = dekoder.naechstes(); !st.isEmpty(); st = dekoder.naechstes())
+        aus += st.size();
+    if (gelesen == n)
+        return aus;
+    return qsizetype(double(n) * double(aus) / double(gelesen) * 1.03) + 65536;
 }
 
 QByteArrayView Editorbytes::naechstes(qsizetype blockgroesse)

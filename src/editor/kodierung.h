@@ -198,12 +198,13 @@ public:
     QByteArrayView naechstes();
     bool fehler() const { return m_fehler; }
     qsizetype umbrueche() const { return m_dekoder.umbrueche(); }
-    // About the length of the result, for the control's room: the file's part and a little
-    // for line breaks that grow to CR LF (a page with references needs less).
+    // About the length of the result, for the control's room: the file's part scaled by what
+    // its first quarter megabyte gives, and a little more. Call before the first piece.
     qsizetype laengeSchaetzen() const;
 
 private:
     int m_fd;
+    bool m_entitaeten;
     qint64 m_pos;
     qint64 m_ende;
     QByteArray m_fenster;
