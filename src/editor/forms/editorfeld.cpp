@@ -148,8 +148,12 @@ QByteArrayView Editorfeld::utf8Sicht() const
 
 void Editorfeld::setText(const QString& text)
 {
-    // Converted before the old text goes, so a failure leaves it in place.
-    utf8Setzen(text.toUtf8());
+    // Converted before the old text goes, so a failure leaves it in place. An edit as the
+    // control's own setText is: the text counts as changed.
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
 void Editorfeld::replaceSelectedText(const QString& text)

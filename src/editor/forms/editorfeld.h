@@ -29,7 +29,8 @@ public:
     QString text(int zeile) const;
     QString text(int anfang, int ende) const;
     QString selectedText() const;
-    // The whole text as the control holds it (UTF-8), and replacing it by such bytes.
+    // The whole text as the control holds it (UTF-8), and replacing it by such bytes without
+    // an undo step and without the text counting as changed (the window sets a loaded text).
     QByteArray utf8() const;
     void utf8Setzen(const QByteArray& bytes);
     // Replaces the text by the pieces naechstes gives until an empty one, with no undo step
