@@ -1,25 +1,32 @@
-// Opening and saving a 20 MB HTML page rich in umlauts in the editor's document form, against a
-// plain copy of the same file and against the character table applied row by row.
-// Target: opening and saving each take at most four times as long as the plain copy.
+// Opening and saving a 20 MB HTML page rich in umlauts, and the same page as plain UTF-8, in the
+// editor window as the user does it, against cp of the same file (a process of its own) and
+// against cp + sync. Targets: opening at most 4 x cp, saving at most 3 x cp + sync; a 100 MB
+// page takes at most 5.5 times as long as the 20 MB one and needs at most three times its size
+// in memory. Run offscreen: QT_QPA_PLATFORM=offscreen bench_editor_dokument
 //
-// Run: bench_editor_dokument [megabytes=20] [folder=temp]
+// Run: bench_editor_dokument [megabytes=20] [large=100] [runs=7] [folder=temp]
 
 #include "editor/dokument.h"
-#include "editor/entitaeten.h"
-#include "editor/speichern.h"
+#include "editor/forms/tform2html.h"
 #include "platform/plattform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -36,6 +43,7 @@ public:
     void hinweis(const QString&, int) override {}
     bool dokumentOeffnen(const QString&) override { return false; }
     bool programmStarten(const QString&, const QStringList&, bool) override { return false; }
+    int programmAusfuehren(const QString&, const QStringList&) override { return -1; }
     bool neueInstanzStarten() override { return false; }
     QString programmdatei() const override { return programm; }
     void wavSpielen(const QByteArray&) override {}
@@ -76,127 +84,236 @@ QString beispieltext(qsizetype zeichen)
     return text;
 }
 
-QByteArray lesen(const QString& pfad)
+// Runs a program to its end, as a shell would.
+double programm(const char* name, const QStringList& argumente)
 {
-    QFile f(pfad);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    std::vector<QByteArray> teile{QByteArray(name)};
+    for (const QString& a : argumente)
+        teile.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& t : teile)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    QElapsedTimer uhr;
+    uhr.start();
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, name, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return uhr.nsecsElapsed() / 1e9;
 }
 
-void schreiben(const QString& pfad, const QByteArray& bytes, bool sync = false)
+double median(std::vector<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    const std::size_t n = werte.size();
+    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
+}
+
+// Resident memory now and at its peak since the last reset, in bytes.
+qint64 speicher(const char* feld)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        if (zeile.startsWith(feld))
+            return zeile.mid(qsizetype(std::strlen(feld))).trimmed().split(' ')[0].toLongLong() *
+                   1024;
+    }
+    return -1;
+}
+// The peak is set back to what is resident now (QFile would open the file with O_TRUNC, which
+// the kernel refuses here).
+void spitzeZuruecksetzen()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok || speicher("VmHWM:") > speicher("VmRSS:") + (qint64(4) << 20))
+        std::fprintf(stderr, "Die Spitze des Speichers laesst sich nicht zuruecksetzen\n");
+}
+
+void schreiben(const QString& pfad, const QByteArray& bytes)
 {
     QFile f(pfad);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
-    f.flush();
-    if (sync)
-        ::fsync(f.handle());
 }
 
-// Best of several runs, in seconds.
-double zeit(const std::function<void()>& lauf, int laeufe = 5)
+struct Ergebnis {
+    double kopie, kopieSync, oeffnen, imControl, speichern;
+    double spitzeOeffnen, spitzeSpeichern;
+};
+
+// The user's path: the file opened in the editor window until its text is in the control and
+// the window has painted, then Ctrl+S until the file is on disk; interleaved with a copy of the
+// same file by cp, and by cp and sync. The file is written anew before each run, because the
+// save turns a plain UTF-8 page into the editor's form.
+Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QByteArray& bytes,
+                const QString& kopiePfad, const QString& leer, int laeufe)
 {
-    double beste = 1e9;
+    std::vector<double> kopie, kopieSync, oeffnen, imControl, speichern;
+    Ergebnis e{};
     for (int i = 0; i < laeufe; ++i) {
+        schreiben(pfad, bytes);
+        kopie.push_back(programm("cp", {pfad, kopiePfad}));
+
+        ed.Datei_laden(leer);
+        QApplication::processEvents();
         QElapsedTimer uhr;
         uhr.start();
-        lauf();
-        beste = std::min(beste, uhr.nsecsElapsed() / 1e9);
+        ed.Datei_laden(pfad);
+        imControl.push_back(uhr.nsecsElapsed() / 1e9);
+        QApplication::processEvents();
+        oeffnen.push_back(uhr.nsecsElapsed() / 1e9);
+
+        QElapsedTimer sync;
+        sync.start();
+        programm("cp", {pfad, kopiePfad});
+        programm("sync", {kopiePfad});
+        kopieSync.push_back(sync.nsecsElapsed() / 1e9);
+
+        uhr.start();
+        ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
+        speichern.push_back(uhr.nsecsElapsed() / 1e9);
     }
-    return beste;
+    e.kopie = median(kopie);
+    e.kopieSync = median(kopieSync);
+    e.oeffnen = median(oeffnen);
+    e.imControl = median(imControl);
+    e.speichern = median(speichern);
+    return e;
 }
 
-// The rules as written, one step after the other: lines, each table row in turn, trimming.
-QString oeffnenZeilenweise(const QByteArray& bytes)
+// Memory in a process of its own, so that nothing freed by an earlier run is still resident
+// and counted: the editor is shown once with a small page, then empty; from there the peak of
+// opening the file and of saving it. Prints the two peaks in bytes.
+int speicherProzess(const QString& pfad, const QString& klein, const QString& leer)
 {
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    for (const Entitaet& e : Entitaetentabelle)
-        text.replace(QLatin1String(e.referenz), QString(QChar(e.zeichen)));
-    return text.trimmed();
+    TForm2HTML ed;
+    ed.Datei_laden(klein);
+    QApplication::processEvents();
+    ed.Datei_laden(leer);
+    QApplication::processEvents();
+    const qint64 vorher = speicher("VmRSS:");
+    spitzeZuruecksetzen();
+    ed.Datei_laden(pfad);
+    QApplication::processEvents();
+    const qint64 oeffnen = speicher("VmHWM:") - vorher;
+    spitzeZuruecksetzen();
+    ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
+    const qint64 speichern = speicher("VmHWM:") - vorher;
+    ed.Datei_laden(leer);
+    std::printf("%lld %lld\n", static_cast<long long>(oeffnen), static_cast<long long>(speichern));
+    return 0;
 }
 
-QByteArray speichernZeilenweise(const QString& editortext)
+// Medians of the peaks from fresh processes, each on a fresh copy of the file.
+void speicherMessen(Ergebnis& e, const QString& pfad, const QByteArray& bytes, const QString& klein,
+                    const QString& leer, const QString& ordner, int laeufe)
 {
-    QString text = editortext;
-    text.replace(QChar(0x25CA), QStringLiteral("&nbsp;"));
-    for (const Entitaet& e : Entitaetentabelle)
-        text.replace(QChar(e.zeichen), QLatin1String(e.referenz));
-    return (text.trimmed() + QString(10, QLatin1Char(' ')) + QStringLiteral("\r\n")).toUtf8();
-}
-
-void zeile(const char* was, double sekunden, double mb, double kopie)
-{
-    std::printf("  %-44s %8.1f ms %9.1f MB/s %7.2f x Kopie\n", was, sekunden * 1000, mb / sekunden,
-                sekunden / kopie);
+    std::vector<double> oeffnen, speichern;
+    for (int i = 0; i < laeufe; ++i) {
+        schreiben(pfad, bytes);
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--speicher"), pfad, klein, leer, ordner});
+        p.waitForFinished(-1);
+        const QList<QByteArray> werte = p.readAllStandardOutput().trimmed().split(' ');
+        if (werte.size() != 2)
+            continue;
+        oeffnen.push_back(werte[0].toDouble());
+        speichern.push_back(werte[1].toDouble());
+    }
+    e.spitzeOeffnen = oeffnen.empty() ? -1 : median(oeffnen);
+    e.spitzeSpeichern = speichern.empty() ? -1 : median(speichern);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const double megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 20.0;
-    QTemporaryDir tmp(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/kelvo-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/kelvo-bench-XXXXXX"));
+    QApplication app(argc, argv);
     BenchPlattform plattform;
+    if (argc == 6 && std::strcmp(argv[1], "--speicher") == 0) {
+        plattform.programm = QString::fromLocal8Bit(argv[5]) + QStringLiteral("/programm/kelvo");
+        kelvo::setzePlattform(&plattform);
+        const int ergebnis =
+            speicherProzess(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
+        kelvo::setzePlattform(nullptr);
+        return ergebnis;
+    }
+    const double megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 20.0;
+    const double gross = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 100.0;
+    const int laeufe = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
+    QTemporaryDir tmp(argc > 4 ? QString::fromLocal8Bit(argv[4]) + QStringLiteral("/kelvo-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/kelvo-bench-XXXXXX"));
     QDir().mkpath(tmp.path() + QStringLiteral("/programm"));
     plattform.programm = tmp.path() + QStringLiteral("/programm/kelvo");
     kelvo::setzePlattform(&plattform);
+    TForm2HTML ed;
 
+    const QString kopiePfad = tmp.path() + QStringLiteral("/kopie.html");
+    const QString leer = tmp.path() + QStringLiteral("/leer.html");
+    schreiben(leer, "<body>\r\n");
     // The page is as long as it takes for the editor's file of it to have the size asked for.
     const QString probe = beispieltext(1 << 18);
     const double bytesProZeichen =
         double(kelvo::dokumentSpeichern(probe, 1, kelvo::Speicherbefehl::Speichern).size()) /
         double(probe.size());
-    const QString editortext = beispieltext(qsizetype(megabytes * 1e6 / bytesProZeichen));
-    const QString pfad = tmp.path() + QStringLiteral("/seite.html");
-    const QString kopiePfad = tmp.path() + QStringLiteral("/kopie.html");
-    // Two files of the same page: as the editor writes it (references), and as plain UTF-8
-    // from elsewhere.
-    const QByteArray mitReferenzen =
-        kelvo::dokumentSpeichern(editortext, 1, kelvo::Speicherbefehl::Speichern);
-    const QByteArray rohesUtf8 = editortext.toUtf8() + QByteArray(10, ' ') + "\r\n";
 
     int verfehlt = 0;
-    for (const auto& [name, bytes] : {std::pair{"Referenzen (Datei des Editors)", mitReferenzen},
-                                      std::pair{"UTF-8 (fremde Datei)", rohesUtf8}}) {
-        schreiben(pfad, bytes);
-        const double mb = bytes.size() / 1e6;
-        std::printf("%s: %.1f MB, %lld Zeichen im Editor\n", name, mb,
-                    static_cast<long long>(editortext.size()));
-
-        const double kopie = zeit([&] { schreiben(kopiePfad, lesen(pfad)); });
-        const double oeffnen = zeit([&] { kelvo::dokumentOeffnen(pfad, lesen(pfad)); });
-        const kelvo::GeoeffnetesDokument d = kelvo::dokumentOeffnen(pfad, lesen(pfad));
-        const double speichern = zeit([&] {
-            schreiben(kopiePfad, kelvo::dokumentSpeichern(d.text, d.cursorzeile,
-                                                          kelvo::Speicherbefehl::Speichern));
-        });
-        const double kopieSync = zeit([&] { schreiben(kopiePfad, lesen(pfad), true); });
-        const double sicher = zeit([&] {
-            kelvo::dokumentSicherSchreiben(
-                kopiePfad,
-                kelvo::dokumentSpeichern(d.text, d.cursorzeile, kelvo::Speicherbefehl::Speichern));
-        });
-        const double oeffnenZ = zeit([&] { oeffnenZeilenweise(lesen(pfad)); }, 1);
-        const double speichernZ =
-            zeit([&] { schreiben(kopiePfad, speichernZeilenweise(d.text)); }, 1);
-
-        zeile("Kopie (lesen + schreiben)", kopie, mb, kopie);
-        zeile("Oeffnen (lesen + Dokumentform)", oeffnen, mb, kopie);
-        zeile("Speichern (Dokumentform + schreiben)", speichern, mb, kopie);
-        zeile("Oeffnen zeilenweise (154 Ersetzungen)", oeffnenZ, mb, kopie);
-        zeile("Speichern zeilenweise (154 Ersetzungen)", speichernZ, mb, kopie);
-        std::printf(
-            "  mit fsync: Kopie %.1f ms, sicheres Speichern (Papierkorb) %.1f ms = %.2f x\n",
-            kopieSync * 1000, sicher * 1000, sicher / kopieSync);
-        const bool ok = oeffnen <= 4 * kopie && speichern <= 4 * kopie;
-        std::printf("  Ziel (hoechstens 4 x Kopie): %s\n\n", ok ? "erreicht" : "VERFEHLT");
-        verfehlt += ok ? 0 : 1;
+    std::map<QByteArray, Ergebnis> klein;
+    std::printf("Medianwerte aus %d abwechselnden Laeufen; Oeffnen = Datei_laden bis der Text im "
+                "Editor steht und gezeichnet ist, Speichern = Speichere_Html bis die Datei auf "
+                "der Platte steht\n\n",
+                laeufe);
+    for (const double mb : {megabytes, gross}) {
+        const QString editortext = beispieltext(qsizetype(mb * 1e6 / bytesProZeichen));
+        // Two files of the same page: as the editor writes it (references), and as plain
+        // UTF-8 from elsewhere.
+        const std::pair<QByteArray, QByteArray> dateien[] = {
+            {"Referenzen (Datei des Editors)",
+             kelvo::dokumentSpeichern(editortext, 1, kelvo::Speicherbefehl::Speichern)},
+            {"UTF-8 (fremde Datei)", editortext.toUtf8() + QByteArray(10, ' ') + "\r\n"}};
+        for (const auto& [name, bytes] : dateien) {
+            const QString pfad = tmp.path() + QStringLiteral("/seite.html");
+            const QString probeseite = tmp.path() + QStringLiteral("/probe.html");
+            schreiben(probeseite, bytes.left(1 << 20));
+            const double groesse = double(bytes.size());
+            Ergebnis e = messen(ed, pfad, bytes, kopiePfad, leer, laeufe);
+            speicherMessen(e, pfad, bytes, probeseite, leer, tmp.path(), std::min(laeufe, 5));
+            std::printf("%s, %.1f MB:\n", name.constData(), groesse / 1e6);
+            std::printf("  cp %.1f ms, cp + sync %.1f ms\n", e.kopie * 1e3, e.kopieSync * 1e3);
+            std::printf("  Oeffnen   %8.1f ms = %5.2f x cp         (Ziel <= 4)\n", e.oeffnen * 1e3,
+                        e.oeffnen / e.kopie);
+            std::printf("    davon bis der Text im Editor steht %.1f ms\n", e.imControl * 1e3);
+            std::printf("  Speichern %8.1f ms = %5.2f x cp + sync  (Ziel <= 3)\n",
+                        e.speichern * 1e3, e.speichern / e.kopieSync);
+            std::printf("  Spitze des Speichers ueber dem leeren Editor: Oeffnen %.0f MB = %.2f x "
+                        "Datei, Speichern %.0f MB = %.2f x Datei  (Ziel <= 3)\n",
+                        e.spitzeOeffnen / 1e6, e.spitzeOeffnen / groesse, e.spitzeSpeichern / 1e6,
+                        e.spitzeSpeichern / groesse);
+            bool ok = e.oeffnen <= 4 * e.kopie && e.speichern <= 3 * e.kopieSync;
+            if (mb == gross && klein.count(name)) {
+                const Ergebnis& k = klein[name];
+                const double faktor = gross / megabytes * 5.5 / 5;
+                std::printf(
+                    "  gegenueber %.0f MB: Oeffnen %.2f x, Speichern %.2f x  (Ziel <= %.1f)\n",
+                    megabytes, e.oeffnen / k.oeffnen, e.speichern / k.speichern, faktor);
+                ok = e.oeffnen <= faktor * k.oeffnen && e.speichern <= faktor * k.speichern &&
+                     e.spitzeOeffnen <= 3 * groesse && e.spitzeSpeichern <= 3 * groesse;
+            } else {
+                klein[name] = e;
+            }
+            std::printf("  Ziel: %s\n\n", ok ? "erreicht" : "VERFEHLT");
+            verfehlt += ok ? 0 : 1;
+        }
     }
+    ed.Datei_laden(leer);
     kelvo::setzePlattform(nullptr);
     return verfehlt == 0 ? 0 : 1;
 }

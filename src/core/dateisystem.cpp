@@ -1,5 +1,6 @@
 #include "core/dateisystem.h"
 
+#include "core/speicherseiten.h"
 #include "platform/plattform.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -439,10 +441,34 @@ bool regulaereDateiOeffnen(const QString& pfad, QFile& datei)
 bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes)
 {
     QFile datei;
-    if (!regulaereDateiOeffnen(pfad, datei))
-        return false;
-    bytes = datei.readAll();
-    return datei.error() == QFileDevice::NoError;
+    return regulaereDateiOeffnen(pfad, datei) && dateiGanzLesen(datei, bytes);
+}
+
+bool dateiGanzLesen(QFile& datei, QByteArray& bytes)
+{
+    // Read in one go into a buffer of the file's size; a file that grows meanwhile is read on
+    // to its new end.
+    const qint64 groesse = datei.size();
+    bytes = QByteArray();
+    QByteArray gelesen(qsizetype(groesse) + 1, Qt::Uninitialized);
+    grosseSeiten(gelesen.data(), std::size_t(gelesen.size()));
+    qint64 n = 0;
+    for (;;) {
+        if (n == gelesen.size())
+            gelesen.resize(gelesen.size() + std::max<qsizetype>(gelesen.size() / 2, 65536));
+        const ssize_t r =
+            ::pread(int(datei.handle()), gelesen.data() + n, size_t(gelesen.size() - n), n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        n += r;
+    }
+    gelesen.resize(qsizetype(n));
+    bytes = std::move(gelesen);
+    return true;
 }
 
 } // namespace kelvo

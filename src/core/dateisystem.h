@@ -109,5 +109,7 @@ bool istRegulaereDatei(const QString& pfad);
 bool regulaereDateiOeffnen(const QString& pfad, QFile& datei);
 // Reads the whole regular file pfad; false when it is none or cannot be read completely.
 bool regulaereDateiLesen(const QString& pfad, QByteArray& bytes);
+// The same for a file opened by regulaereDateiOeffnen, from its start.
+bool dateiGanzLesen(QFile& datei, QByteArray& bytes);
 
 } // namespace kelvo

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -100,55 +103,156 @@ int cursorzeilenmarkeLesen(const QByteArray& bytes)
     return int(std::min(blanks, laengeT - 12));
 }
 
-GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)
+Oeffnungsplan oeffnungPlanen(const QString& pfad, const QByteArray& bytes)
 {
-    GeoeffnetesDokument d;
-    d.hervorhebung = hervorhebungWaehlen(pfad, bytes);
-    const int marke = cursorzeilenmarkeLesen(bytes);
+    Oeffnungsplan plan;
+    plan.hervorhebung = hervorhebungWaehlen(pfad, bytes);
+    plan.marke = cursorzeilenmarkeLesen(bytes);
     // References never stand for blanks, tabs or line breaks, so trimming the bytes before
     // decoding is the same as trimming the decoded text.
     const char* b = bytes.constData();
+    plan.ende = bytes.size();
+    while (plan.anfang < plan.ende && leerraum(char16_t(b[plan.anfang])))
+        ++plan.anfang;
+    while (plan.ende > plan.anfang && leerraum(char16_t(b[plan.ende - 1])))
+        --plan.ende;
+    return plan;
+}
+
+namespace
+{
+
+bool ganzLesen(int fd, QByteArray& puffer, qint64 ab)
+{
+    qsizetype n = 0;
+    while (n < puffer.size()) {
+        const ssize_t r = ::pread(fd, puffer.data() + n, std::size_t(puffer.size() - n), ab + n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        n += r;
+    }
+    return true;
+}
+
+} // namespace
+
+bool oeffnungPlanen(const QString& pfad, int fd, qint64 groesse, Oeffnungsplan& plan)
+{
+    constexpr qsizetype rand = 65536;
+    if (groesse < 4 * rand)
+        return false;
+    QByteArray kopf(rand, Qt::Uninitialized);
+    QByteArray schwanz(rand, Qt::Uninitialized);
+    if (!ganzLesen(fd, kopf, 0) || !ganzLesen(fd, schwanz, groesse - rand))
+        return false;
     qsizetype anfang = 0;
-    qsizetype ende = bytes.size();
-    while (anfang < ende && leerraum(char16_t(b[anfang])))
+    while (anfang < rand && leerraum(char16_t(kopf[anfang])))
         ++anfang;
-    while (ende > anfang && leerraum(char16_t(b[ende - 1])))
+    qsizetype ende = rand;
+    while (ende > 0 && leerraum(char16_t(schwanz[ende - 1])))
         --ende;
+    const qsizetype e = ohneLetztenUmbruch(schwanz);
+    qsizetype blanks = 0;
+    while (blanks < e && schwanz[e - 1 - blanks] == ' ')
+        ++blanks;
+    // As cursorzeilenmarkeLesen: with 64 bytes before the blanks their count is the marker.
+    if (anfang == rand || ende == 0 || e - blanks < 64)
+        return false;
+
+    Hervorhebung hervorhebung = Hervorhebung::Keine;
+    if (pfad.contains(QStringLiteral(".js"))) {
+        hervorhebung = Hervorhebung::JavaScript;
+    } else {
+        // In windows that overlap by more than the longest word looked for.
+        constexpr qsizetype fenster = qsizetype(1) << 20;
+        constexpr qsizetype ueberlappung = 16;
+        QByteArray puffer(fenster, Qt::Uninitialized);
+        bool css = false;
+        bool pascal = false;
+        for (qint64 ab = 0; ab < groesse; ab += fenster - ueberlappung) {
+            puffer.resize(qsizetype(std::min<qint64>(fenster, groesse - ab)));
+            if (!ganzLesen(fd, puffer, ab))
+                return false;
+            if (enthaeltOhneGross(puffer, "<body")) {
+                hervorhebung = Hervorhebung::Html;
+                break;
+            }
+            css = css || puffer.contains("div.");
+            pascal = pascal || enthaeltOhneGross(puffer, "implementation");
+            if (ab + puffer.size() >= groesse)
+                break;
+        }
+        if (hervorhebung != Hervorhebung::Html)
+            hervorhebung =
+                css ? Hervorhebung::Css : (pascal ? Hervorhebung::Pascal : Hervorhebung::Keine);
+    }
+    plan.hervorhebung = hervorhebung;
+    plan.marke = int(std::min<qsizetype>(blanks, INT_MAX));
+    plan.anfang = anfang;
+    plan.ende = qsizetype(groesse - rand + ende);
+    return true;
+}
+
+GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes)
+{
+    const Oeffnungsplan plan = oeffnungPlanen(pfad, bytes);
+    GeoeffnetesDokument d;
+    d.hervorhebung = plan.hervorhebung;
     qsizetype umbrueche = 0;
-    d.text = textAusBytes(b + anfang, ende - anfang, true, true, &umbrueche);
+    d.text = textAusBytes(bytes.constData() + plan.anfang, plan.ende - plan.anfang, true, true,
+                          &umbrueche);
     d.zeilen = int(std::min<qsizetype>(umbrueche + 1, INT_MAX));
-    d.cursorzeile = std::clamp(marke, 1, d.zeilen);
+    d.cursorzeile = std::clamp(plan.marke, 1, d.zeilen);
     return d;
 }
 
 QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefehl befehl)
 {
-    const bool html =
-        text.contains(QStringLiteral("<body")) || text.contains(QStringLiteral("<pre"));
+    return dokumentSpeichern(QByteArrayView(text.toUtf8()), cursorzeile, befehl);
+}
+
+QByteArray dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefehl befehl)
+{
+    QByteArray bytes;
+    dokumentSpeichern(text, cursorzeile, befehl, [&bytes](QByteArrayView stueck) {
+        bytes.append(stueck);
+        return true;
+    });
+    return bytes;
+}
+
+bool dokumentSpeichern(QByteArrayView text, int cursorzeile, Speicherbefehl befehl,
+                       const std::function<bool(QByteArrayView)>& schreiben)
+{
+    const bool html = text.contains("<body") || text.contains("<pre");
     const bool entitaeten = html || befehl != Speicherbefehl::Utf8;
     // No table character is a blank or line break and no reference begins or ends with one,
     // so trimming before the conversion gives the same text.
-    const QChar* s = text.constData();
+    const char* s = text.data();
     qsizetype anfang = 0;
     qsizetype ende = text.size();
-    while (anfang < ende && leerraum(s[anfang].unicode()))
+    while (anfang < ende && leerraum(char16_t(s[anfang])))
         ++anfang;
-    while (ende > anfang && leerraum(s[ende - 1].unicode()))
+    while (ende > anfang && leerraum(char16_t(s[ende - 1])))
         --ende;
     const int blanks = std::max(10, cursorzeile);
-    QByteArray bytes;
-    bytesAnhaengen(s + anfang, ende - anfang, entitaeten, true, bytes);
-    bytes.append(blanks, ' ');
-    bytes.append("\r\n");
-    return bytes;
+    return bytesAusEditorbytes(s + anfang, ende - anfang, entitaeten, true, schreiben) &&
+           schreiben(QByteArray(blanks, ' ') + "\r\n");
 }
 
 QByteArray zeilenSpeichern(const QString& text)
 {
+    return zeilenSpeichern(QByteArrayView(text.toUtf8()));
+}
+
+QByteArray zeilenSpeichern(QByteArrayView text)
+{
     QByteArray bytes;
     if (text.isEmpty())
         return bytes;
-    bytesAnhaengen(text.constData(), text.size(), false, true, bytes);
+    bytesAusEditorbytes(text.data(), text.size(), false, true, bytes);
     bytes.append("\r\n");
     return bytes;
 }

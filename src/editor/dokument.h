@@ -14,9 +14,12 @@
 // line and the text is trimmed (so leading empty lines vanish).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Full path of the document shown; a new, unsaved document ends in the new-document marker.
 // Empty before the first document.
@@ -44,6 +47,21 @@ struct GeoeffnetesDokument {
 // CR LF are all accepted; bytes that are not UTF-8 are kept (escape code points).
 GeoeffnetesDokument dokumentOeffnen(const QString& pfad, const QByteArray& bytes);
 
+// Opening without the text: what dokumentOeffnen finds before decoding. The editor window
+// decodes bytes[anfang, ende) itself (Editorbytes with references and line ends), straight
+// into its control, and limits the caret line to the lines it got.
+struct Oeffnungsplan {
+    Hervorhebung hervorhebung = Hervorhebung::Keine;
+    int marke = 0; // the Cursorzeilenmarke as read
+    qsizetype anfang = 0;
+    qsizetype ende = 0;
+};
+Oeffnungsplan oeffnungPlanen(const QString& pfad, const QByteArray& bytes);
+// The same for the open file fd of groesse bytes, reading only its ends and, for the
+// highlighting, as far as the first sign of HTML; false when its ends do not settle the plan
+// (a small file, blanks over most of an end, a failed read), so that it is read whole.
+bool oeffnungPlanen(const QString& pfad, int fd, qint64 groesse, Oeffnungsplan& plan);
+
 // The caret line recorded in a file's bytes, before limiting it to the document's lines: the
 // number of blanks ending the last line (with the rule's lower bound of 10 bytes before them
 // counted over the whole document; a document too short for that gives fewer).
@@ -57,10 +75,17 @@ enum class Speicherbefehl { Ohne, Speichern, SpeichernUnter, Utf8 };
 // special characters, except for "Speichern als UTF-8 unter ...." of a text that has neither
 // "<body" nor "<pre"; trimmed; the Cursorzeilenmarke; CR LF after every line.
 QByteArray dokumentSpeichern(const QString& text, int cursorzeile, Speicherbefehl befehl);
+// The same for the text as the editor control holds it (UTF-8, editor/kodierung.h).
+QByteArray dokumentSpeichern(QByteArrayView editorbytes, int cursorzeile, Speicherbefehl befehl);
+// The same handed to schreiben in pieces, so that no whole copy of the file is made; false
+// when schreiben refused a piece.
+bool dokumentSpeichern(QByteArrayView editorbytes, int cursorzeile, Speicherbefehl befehl,
+                       const std::function<bool(QByteArrayView)>& schreiben);
 
 // The editor lines written unchanged (no references, no trimming, no marker), CR LF after
 // each line: the temporary save "Temporär speichern".
 QByteArray zeilenSpeichern(const QString& text);
+QByteArray zeilenSpeichern(QByteArrayView editorbytes);
 
 // The save dialog of Speichere_Html: whether it is shown, and its file name and folder.
 struct Speicherdialog {

@@ -1,5 +1,6 @@
 #include "editor/kodierung.h"
 
+#include "core/speicherseiten.h"
 #include "editor/entitaeten.h"
 
 #ifdef __SSE2__
@@ -7,9 +8,11 @@
 #endif
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -21,24 +24,6 @@ namespace kelvo
 
 namespace
 {
-
-// A large result buffer is filled once from front to back; with huge pages that costs a few
-// hundred page faults instead of thousands.
-void grosseSeiten(void* anfang, std::size_t laenge)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t seite = std::uintptr_t(2) << 20;
-    if (laenge < 4 * seite)
-        return;
-    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
-    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(anfang) + laenge) & ~(seite - 1);
-    if (e > a)
-        ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
-#else
-    (void)anfang;
-    (void)laenge;
-#endif
-}
 
 template <bool Entitaeten, bool Zeilenenden>
 QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsizetype* umbrueche)
@@ -193,6 +178,184 @@ void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
     ziel.resize(pos);
 }
 
+// The four bytes of the escape code point of byte c (0x80..0xFF).
+inline char* escapeUtf8(unsigned char c, char* w)
+{
+    w[0] = char(0xF4);
+    w[1] = char(0x8F);
+    w[2] = char(0xB8 | (c >> 6));
+    w[3] = char(0x80 | (c & 0x3F));
+    return w + 4;
+}
+
+inline char* zeichenUtf8(char16_t z, char* w)
+{
+    if (z < 0x800) {
+        *w++ = char(0xC0 | (z >> 6));
+        *w++ = char(0x80 | (z & 0x3F));
+        return w;
+    }
+    *w++ = char(0xE0 | (z >> 12));
+    *w++ = char(0x80 | ((z >> 6) & 0x3F));
+    *w++ = char(0x80 | (z & 0x3F));
+    return w;
+}
+
+// The items of the input that start in [p, blockEnde) into editor bytes at w; an item may
+// read on up to ende. Room at w: four bytes per input byte and 16 more.
+template <bool Entitaeten, bool Zeilenenden>
+const unsigned char* dekodierenUtf8(const unsigned char* p, const unsigned char* const blockEnde,
+                                    const unsigned char* const ende, char*& ziel,
+                                    qsizetype& zaehler)
+{
+    char* w = ziel;
+#ifdef __SSE2__
+    const __m128i und = _mm_set1_epi8('&');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+#endif
+    while (p < blockEnde) {
+#ifdef __SSE2__
+        if (blockEnde - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i besonders = v;
+            if constexpr (Entitaeten)
+                besonders = _mm_or_si128(besonders, _mm_cmpeq_epi8(v, und));
+            if constexpr (Zeilenenden)
+                besonders = _mm_or_si128(
+                    besonders, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+            const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+            const int schlicht = maske ? std::countr_zero(maske) : 16;
+            p += schlicht;
+            w += schlicht;
+            if (schlicht == 16)
+                continue;
+        }
+#endif
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if constexpr (Entitaeten) {
+                char16_t z;
+                if (c == '&') {
+                    if (const int n = referenzLesen(p, ende, z)) {
+                        w = zeichenUtf8(z, w);
+                        p += n;
+                        continue;
+                    }
+                }
+            }
+            if constexpr (Zeilenenden) {
+                if (c == '\r' || c == '\n') {
+                    *w++ = '\r';
+                    *w++ = '\n';
+                    p += (c == '\r' && p + 1 < ende && p[1] == '\n') ? 2 : 1;
+                    ++zaehler;
+                    continue;
+                }
+            }
+            *w++ = char(c);
+            ++p;
+            continue;
+        }
+        char32_t cp;
+        const int n = utf8::sequenz(p, ende, cp);
+        if (n == 0) {
+            w = escapeUtf8(c, w);
+            ++p;
+        } else {
+            std::memcpy(w, p, 4); // the input has room or n bytes are all there is
+            w += n;
+            p += n;
+        }
+    }
+    ziel = w;
+    return p;
+}
+
+template <bool Entitaeten, bool Zeilenenden>
+void kodierenUtf8(const unsigned char* s, const unsigned char* const ende, QByteArray& ziel)
+{
+    // Worst case per input byte: half a reference (a two-byte character), or CR LF for LF.
+    constexpr qsizetype proByte = Entitaeten ? (laengsteReferenz + 1) / 2 : 2;
+    constexpr qsizetype block = 65536;
+    qsizetype pos = ziel.size();
+    while (s < ende) {
+        const unsigned char* const blockEnde = s + std::min(block, qsizetype(ende - s));
+        const qsizetype bedarf = pos + (blockEnde - s) * proByte + 32;
+        if (bedarf > ziel.capacity()) {
+            // A page saved by the editor is about as long as its text.
+            ziel.reserve(std::max({bedarf, ziel.capacity() + ziel.capacity() / 2,
+                                   pos + (ende - s) * 9 / 8 + block * proByte + 32}));
+            grosseSeiten(ziel.data(), std::size_t(ziel.capacity()));
+        }
+        ziel.resize(bedarf);
+        char* const basis = ziel.data();
+        char* w = basis + pos;
+        while (s < blockEnde) {
+#ifdef __SSE2__
+            if (blockEnde - s >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                __m128i besonders = v;
+                if constexpr (Zeilenenden)
+                    besonders = _mm_or_si128(besonders,
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+                const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+                const int schlicht = maske ? std::countr_zero(maske) : 16;
+                s += schlicht;
+                w += schlicht;
+                if (schlicht == 16)
+                    continue;
+            }
+#endif
+            const unsigned char c = *s;
+            if (c < 0x80) {
+                if constexpr (Zeilenenden) {
+                    if (c == '\r' || c == '\n') {
+                        *w++ = '\r';
+                        *w++ = '\n';
+                        s += (c == '\r' && s + 1 < ende && s[1] == '\n') ? 2 : 1;
+                        continue;
+                    }
+                }
+                *w++ = char(c);
+                ++s;
+                continue;
+            }
+            const qsizetype rest = ende - s;
+            if (c == 0xF4 && rest >= 4 && s[1] == 0x8F && (s[2] == 0xBA || s[2] == 0xBB) &&
+                (s[3] & 0xC0) == 0x80) {
+                *w++ = char(((s[2] & 3) << 6) | (s[3] & 0x3F));
+                s += 4;
+                continue;
+            }
+            char32_t cp;
+            const int n = utf8::sequenz(s, ende, cp);
+            if (n == 0) {
+                *w++ = char(c);
+                ++s;
+                continue;
+            }
+            if constexpr (Entitaeten) {
+                using namespace entitaetsindex;
+                if (cp < zeichenGrenze && zeile[cp]) {
+                    const unsigned z = zeile[cp] - 1u;
+                    std::memcpy(w, gepolstert[z].data(), 16);
+                    w += laenge[z];
+                    s += n;
+                    continue;
+                }
+            }
+            for (int i = 0; i < n; ++i)
+                *w++ = char(s[i]);
+            s += n;
+        }
+        pos = w - basis;
+    }
+    ziel.resize(pos);
+}
 } // namespace
 
 QString textAusBytes(const QByteArray& bytes)
@@ -234,6 +397,230 @@ void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool z
         kodieren<false, true>(s, e, ziel);
     else
         kodieren<false, false>(s, e, ziel);
+}
+
+Editorbytes::Editorbytes(char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         bool quelleFreigeben)
+    : m_p(reinterpret_cast<const unsigned char*>(bytes)), m_ende(m_p + laenge), m_freigegeben(m_p),
+      m_entitaeten(entitaeten), m_zeilenenden(zeilenenden),
+      m_freigeben(quelleFreigeben && laenge >= (qsizetype(4) << 20))
+{
+}
+
+Editorbytes::Editorbytes(const char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden)
+    : m_p(reinterpret_cast<const unsigned char*>(bytes)), m_ende(m_p + laenge), m_freigegeben(m_p),
+      m_entitaeten(entitaeten), m_zeilenenden(zeilenenden), m_freigeben(false)
+{
+}
+
+void Editorbytes::weiterMit(const char* bytes, qsizetype laenge)
+{
+    m_p = reinterpret_cast<const unsigned char*>(bytes);
+    m_ende = m_p + laenge;
+    m_freigegeben = m_p;
+    m_freigeben = false;
+}
+
+namespace
+{
+
+// An item (a reference, a character, CR LF) is read on at most this far from its start; items
+// that start closer to a window's end wait for the next window.
+constexpr qsizetype vorschau = 32;
+
+} // namespace
+
+Dateieditorbytes::Dateieditorbytes(int fd, qint64 anfang, qint64 ende, bool entitaeten,
+                                   bool zeilenenden, qsizetype fenster)
+    : m_fd(fd), m_entitaeten(entitaeten), m_pos(anfang), m_ende(ende),
+      m_fenstergroesse(std::max(fenster, 2 * vorschau)), m_zeilenenden(zeilenenden),
+      m_dekoder(static_cast<const char*>(nullptr), 0, entitaeten, zeilenenden)
+{
+}
+
+QByteArrayView Dateieditorbytes::naechstes()
+{
+    const qsizetype fenster = m_fenstergroesse;
+    if (m_fehler)
+        return {};
+    if (m_fenster.isEmpty())
+        m_fenster = QByteArray(fenster, Qt::Uninitialized);
+    char* const f = m_fenster.data();
+    qsizetype gueltig = m_dekoder.rest();
+    std::memmove(f, f + m_gueltig - gueltig, std::size_t(gueltig));
+    while (gueltig < fenster && m_pos < m_ende) {
+        const ssize_t n =
+            ::pread(m_fd, f + gueltig,
+                    std::size_t(std::min<qint64>(fenster - gueltig, m_ende - m_pos)), m_pos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_fehler = true;
+            return {};
+        }
+        gueltig += n;
+        m_pos += n;
+    }
+    m_gueltig = gueltig;
+    m_dekoder.weiterMit(f, gueltig);
+    return m_dekoder.naechstes(m_pos >= m_ende ? gueltig : gueltig - vorschau);
+}
+
+qsizetype Dateieditorbytes::laengeSchaetzen() const
+{
+    // References shrink a page, line breaks that become CR LF grow it; the room is not made
+    // for the worst case, because the control fills all of it. Should the rest of the file
+    // need more than the sample promised, the control grows on its own.
+    const qint64 n = m_ende - m_pos;
+    QByteArray probe(qsizetype(std::min<qint64>(n, qint64(1) << 18)), Qt::Uninitialized);
+    qsizetype gelesen = 0;
+    while (gelesen < probe.size()) {
+        const ssize_t r = ::pread(m_fd, probe.data() + gelesen, std::size_t(probe.size() - gelesen),
+                                  m_pos + gelesen);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        gelesen += r;
+    }
+    if (gelesen < probe.size() || gelesen == 0)
+        return qsizetype(n + n / 16);
+    Editorbytes dekoder(probe.constData(), gelesen, m_entitaeten, m_zeilenenden);
+    qsizetype aus = 0;
+    for (QByteArrayView st = dekoder.naechstes(); !st.isEmpty(); st = dekoder.naechstes())
+        aus += st.size();
+    if (gelesen == n)
+        return aus;
+    return qsizetype(double(n) * double(aus) / double(gelesen) * 1.03) + 65536;
+}
+
+QByteArrayView Editorbytes::naechstes(qsizetype blockgroesse)
+{
+    if (m_p >= m_ende)
+        return {};
+    const unsigned char* const blockEnde = m_p + std::min(blockgroesse, qsizetype(m_ende - m_p));
+    const qsizetype bedarf = 4 * (blockEnde - m_p) + 16;
+    if (m_puffer.size() < bedarf)
+        m_puffer = QByteArray(bedarf, Qt::Uninitialized);
+    char* w = m_puffer.data();
+    // A valid sequence is copied as four bytes at once; near the end of the input it is
+    // copied byte by byte instead (the last three bytes have no room behind them).
+    const unsigned char* const sicher = m_ende - std::min<qsizetype>(3, m_ende - m_p);
+    const unsigned char* p = m_p;
+    const auto schritt = [&](const unsigned char* bis) {
+        if (m_entitaeten && m_zeilenenden)
+            p = dekodierenUtf8<true, true>(p, bis, m_ende, w, m_umbrueche);
+        else if (m_entitaeten)
+            p = dekodierenUtf8<true, false>(p, bis, m_ende, w, m_umbrueche);
+        else if (m_zeilenenden)
+            p = dekodierenUtf8<false, true>(p, bis, m_ende, w, m_umbrueche);
+        else
+            p = dekodierenUtf8<false, false>(p, bis, m_ende, w, m_umbrueche);
+    };
+    if (blockEnde <= sicher) {
+        schritt(blockEnde);
+    } else {
+        schritt(sicher);
+        // The tail: through a copy with room behind it.
+        if (p < m_ende) {
+            unsigned char rest[20] = {};
+            const qsizetype n = m_ende - p;
+            std::memcpy(rest, p, std::size_t(n));
+            const unsigned char* q = rest;
+            const auto tail = [&]<bool E, bool Z>() {
+                q = dekodierenUtf8<E, Z>(q, rest + n, rest + n, w, m_umbrueche);
+            };
+            if (m_entitaeten && m_zeilenenden)
+                tail.operator()<true, true>();
+            else if (m_entitaeten)
+                tail.operator()<true, false>();
+            else if (m_zeilenenden)
+                tail.operator()<false, true>();
+            else
+                tail.operator()<false, false>();
+            p = m_ende;
+        }
+    }
+    m_p = p;
+    if (m_freigeben) {
+        constexpr std::uintptr_t seite = 4096;
+        const auto a = (reinterpret_cast<std::uintptr_t>(m_freigegeben) + seite - 1) & ~(seite - 1);
+        const auto e = reinterpret_cast<std::uintptr_t>(m_p) & ~(seite - 1);
+        if (e > a) {
+            ::madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
+            m_freigegeben = reinterpret_cast<const unsigned char*>(e);
+        }
+    }
+    return QByteArrayView(m_puffer.constData(), w - m_puffer.constData());
+}
+
+qsizetype Editorbytes::laengeSchaetzen() const
+{
+    qsizetype zeilenenden = 0;
+    if (m_zeilenenden) {
+        const unsigned char* p = m_p;
+#ifdef __SSE2__
+        for (; m_ende - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i umbruch = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            zeilenenden += std::popcount(unsigned(_mm_movemask_epi8(umbruch)));
+        }
+#endif
+        for (; p < m_ende; ++p)
+            zeilenenden += (*p == '\r') | (*p == '\n');
+    }
+    return (m_ende - m_p) + zeilenenden;
+}
+
+QByteArray editorbytesAusBytes(const char* bytes, qsizetype laenge, bool entitaeten,
+                               bool zeilenenden, qsizetype* umbrueche)
+{
+    Editorbytes quelle(bytes, laenge, entitaeten, zeilenenden);
+    QByteArray ergebnis;
+    ergebnis.reserve(quelle.laengeSchaetzen());
+    for (QByteArrayView stueck = quelle.naechstes(); !stueck.isEmpty(); stueck = quelle.naechstes())
+        ergebnis.append(stueck);
+    if (umbrueche)
+        *umbrueche = quelle.umbrueche();
+    return ergebnis;
+}
+
+void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         QByteArray& ziel)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    const auto* e = s + laenge;
+    if (entitaeten && zeilenenden)
+        kodierenUtf8<true, true>(s, e, ziel);
+    else if (entitaeten)
+        kodierenUtf8<true, false>(s, e, ziel);
+    else if (zeilenenden)
+        kodierenUtf8<false, true>(s, e, ziel);
+    else
+        kodierenUtf8<false, false>(s, e, ziel);
+}
+
+bool bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         const std::function<bool(QByteArrayView)>& schreiben,
+                         qsizetype blockgroesse)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    QByteArray puffer;
+    qsizetype anfang = 0;
+    while (anfang < laenge) {
+        // The cut goes before a byte that starts a character (a continuation byte belongs to
+        // the sequence before it), and never between CR and LF.
+        qsizetype ende = anfang + std::min(std::max<qsizetype>(blockgroesse, 1), laenge - anfang);
+        while (ende < laenge && ((s[ende] & 0xC0) == 0x80 || s[ende - 1] == '\r'))
+            ++ende;
+        puffer.resize(0);
+        bytesAusEditorbytes(utf8 + anfang, ende - anfang, entitaeten, zeilenenden, puffer);
+        if (!schreiben(QByteArrayView(puffer)))
+            return false;
+        anfang = ende;
+    }
+    return true;
 }
 
 qsizetype byteLaenge(const QString& text)

@@ -7,7 +7,10 @@
 // one, so bytes -> text -> bytes is the identity for every input.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace kelvo
 {
@@ -144,6 +147,87 @@ QString textAusBytes(const char* bytes, qsizetype laenge, bool entitaeten, bool 
 // Appends the bytes of text[0..laenge) to ziel.
 void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool zeilenenden,
                     QByteArray& ziel);
+
+// The same two directions with the editor control's own form of the text in place of UTF-16:
+// UTF-8, each escape code point as its four bytes F4 8F BA 80 .. F4 8F BB BF. Opening and
+// saving a page then never build a UTF-16 copy of it.
+//
+// Decoding piece by piece, so that a large file goes into the control without a second whole
+// copy of it: each piece covers about blockgroesse bytes of the input and is at most four
+// times as long.
+class Editorbytes
+{
+public:
+    // quelleFreigeben: the caller drops the bytes afterwards, so the memory pages of the part
+    // already converted go back to the system on the way (only for large inputs).
+    Editorbytes(char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                bool quelleFreigeben = false);
+    Editorbytes(const char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden);
+    // The next piece; empty when the input is done. Valid until the next call.
+    QByteArrayView naechstes(qsizetype blockgroesse = qsizetype(1) << 20);
+    // Line breaks met so far.
+    qsizetype umbrueche() const { return m_umbrueche; }
+    // Bytes of the input not converted yet (at its end).
+    qsizetype rest() const { return m_ende - m_p; }
+    // Goes on with new input; the count of line breaks and the piece buffer stay.
+    void weiterMit(const char* bytes, qsizetype laenge);
+    // At least the length of the whole result unless the input holds bytes that are not
+    // UTF-8 (each of which grows to four): the input and one byte per CR or LF.
+    qsizetype laengeSchaetzen() const;
+
+private:
+    const unsigned char* m_p;
+    const unsigned char* m_ende;
+    const unsigned char* m_freigegeben;
+    bool m_entitaeten;
+    bool m_zeilenenden;
+    bool m_freigeben;
+    qsizetype m_umbrueche = 0;
+    QByteArray m_puffer;
+};
+
+// Decoding a file while it is read, from byte anfang to byte ende of the open file fd: only a
+// window of it is in memory at any time. A read that fails or finds the file shorter ends the
+// pieces early and sets fehler().
+class Dateieditorbytes
+{
+public:
+    Dateieditorbytes(int fd, qint64 anfang, qint64 ende, bool entitaeten, bool zeilenenden,
+                     qsizetype fenster = qsizetype(1) << 19);
+    // The next piece; empty at the end or after a failed read.
+    QByteArrayView naechstes();
+    bool fehler() const { return m_fehler; }
+    qsizetype umbrueche() const { return m_dekoder.umbrueche(); }
+    // About the length of the result, for the control's room: the file's part scaled by what
+    // its first quarter megabyte gives, and a little more. Call before the first piece.
+    qsizetype laengeSchaetzen() const;
+
+private:
+    int m_fd;
+    bool m_entitaeten;
+    qint64 m_pos;
+    qint64 m_ende;
+    QByteArray m_fenster;
+    qsizetype m_fenstergroesse;
+    qsizetype m_gueltig = 0;
+    bool m_zeilenenden;
+    bool m_fehler = false;
+    Editorbytes m_dekoder;
+};
+
+// All pieces at once.
+QByteArray editorbytesAusBytes(const char* bytes, qsizetype laenge, bool entitaeten,
+                               bool zeilenenden, qsizetype* umbrueche = nullptr);
+// Appends the file bytes of the editor text utf8[0..laenge) to ziel. Bytes that are not UTF-8
+// (which the control holds only when they were put there as such) are written as they are.
+void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         QByteArray& ziel);
+// The same in pieces, each from about blockgroesse bytes of the text and cut where no
+// character or line break spans the cut, handed to schreiben one after the other; false when
+// schreiben refused one (the rest is then not converted).
+bool bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,
+                         const std::function<bool(QByteArrayView)>& schreiben,
+                         qsizetype blockgroesse = qsizetype(1) << 20);
 
 } // namespace kelvo
 

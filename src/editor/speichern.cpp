@@ -57,6 +57,16 @@ bool alteFassungAblegen(const QString& pfad, const QByteArray& alt, QString* feh
 
 bool dokumentSicherSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
+    return dokumentSicherSchreiben(
+        pfad,
+        [&inhalt](const std::function<bool(QByteArrayView)>& schreiben) {
+            return schreiben(QByteArrayView(inhalt));
+        },
+        fehler);
+}
+
+bool dokumentSicherSchreiben(const QString& pfad, const Inhaltserzeuger& erzeugen, QString* fehler)
+{
     QString ziel = pfad;
     const QFileInfo info(pfad);
     if (info.isSymLink())
@@ -77,10 +87,14 @@ bool dokumentSicherSchreiben(const QString& pfad, const QByteArray& inhalt, QStr
     if (!neu.offen())
         return scheitern(fehler, QStringLiteral("Keine Datei im Ordner anlegbar: ") +
                                      neu.fehlertext());
-    neu.schreiben(inhalt);
+    qint64 groesse = 0;
+    const bool erzeugt = erzeugen([&](QByteArrayView stueck) {
+        groesse += stueck.size();
+        return neu.schreiben(stueck.data(), stueck.size());
+    });
     bool abgelegt = false;
     QString grund;
-    if (neu.abschliessen(inhalt.size(), &grund, [&](QString* f) {
+    if (erzeugt && neu.abschliessen(groesse, &grund, [&](QString* f) {
             abgelegt = !vorhanden || alteFassungAblegen(pfad, zielName, f);
             return abgelegt;
         }))

@@ -2,7 +2,10 @@
 // Saving a document without ever losing the version on disk.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace kelvo
 {
@@ -20,6 +23,12 @@ namespace kelvo
 // On failure false is returned, fehler holds a German reason, and the file at pfad is the old
 // one; the window then keeps the text modified and shows the error.
 bool dokumentSicherSchreiben(const QString& pfad, const QByteArray& inhalt,
+                             QString* fehler = nullptr);
+// The same with the content made while it is written: erzeugen hands the pieces one after
+// the other to the function it gets (which returns false once a write failed) and returns
+// false when it stopped early; nothing is replaced then.
+using Inhaltserzeuger = std::function<bool(const std::function<bool(QByteArrayView)>& schreiben)>;
+bool dokumentSicherSchreiben(const QString& pfad, const Inhaltserzeuger& erzeugen,
                              QString* fehler = nullptr);
 
 } // namespace kelvo

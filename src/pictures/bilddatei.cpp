@@ -9,6 +9,7 @@
 #include "core/programm.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,12 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
 
 namespace
 {
@@ -142,11 +148,24 @@ QImage verkleinertLaden(const QString& pfad, QSize ziel)
     if (!leser->supportsOption(QImageIOHandler::ScaledSize) || ziel.isEmpty())
         return QImage();
     const QSize voll = aufrecht(*leser);
-    if (!voll.isValid() || zuGross(voll))
+    if (!voll.isValid())
         return QImage();
     // The scaled size is applied before the EXIF turn, so it is given as stored.
     if (leser->transformation() & QImageIOHandler::TransformationRotate90)
         ziel.transpose();
+    // The memory limit is for what is decoded: a JPEG at the largest of 1/1, 1/2, 1/4, 1/8
+    // of its size that is not smaller than the size asked for, then scaled down.
+    QSize dekodiert = ziel;
+    if (leser->format() == "jpeg" || leser->format() == "jpg") {
+        const QSize gespeichert = leser->size();
+        const int verhaeltnis = std::min(gespeichert.width() / std::max(1, ziel.width()),
+                                         gespeichert.height() / std::max(1, ziel.height()));
+        const int teiler = verhaeltnis >= 8 ? 8 : verhaeltnis >= 4 ? 4 : verhaeltnis >= 2 ? 2 : 1;
+        dekodiert = QSize((gespeichert.width() + teiler - 1) / teiler,
+                          (gespeichert.height() + teiler - 1) / teiler);
+    }
+    if (zuGross(dekodiert))
+        return QImage();
     leser->setScaledSize(ziel);
     QImage bild;
     if (!lesen(*leser, bild))
@@ -288,14 +307,77 @@ QString Dateidatum_Text(const QString& pfad)
            zeit.toString(QStringLiteral("HH:mm"));
 }
 
+namespace kelvo
+{
+
+bool viertelDrehen(QImage& bild, bool links)
+{
+    const int w = bild.width(), h = bild.height();
+    constexpr qsizetype seite = 4096;
+    if (bild.depth() != 32 || !bild.isDetached() || qint64(w) * h * 4 < (qint64(16) << 20)) {
+        // Qt's transform turns clockwise for positive angles.
+        QImage neu = bild.transformed(QTransform().rotate(links ? 270 : 90));
+        if (neu.isNull())
+            return false;
+        bild = neu;
+        return true;
+    }
+    // The result's lines start on page boundaries: the source's lines become its columns, so
+    // while it is filled column by column each of its lines holds at most one page that is
+    // only partly written. The padding behind each line is never touched.
+    const qsizetype zeile = (qsizetype(h) * 4 + seite - 1) / seite * seite;
+    void* speicher = std::aligned_alloc(seite, std::size_t(zeile) * std::size_t(w));
+    if (!speicher)
+        return false;
+    QImage neu(static_cast<uchar*>(speicher), h, w, zeile, bild.format(), std::free, speicher);
+    neu.setDotsPerMeterX(bild.dotsPerMeterY());
+    neu.setDotsPerMeterY(bild.dotsPerMeterX());
+    neu.setColorSpace(bild.colorSpace());
+
+    const uchar* const quelle = bild.constBits();
+    const qsizetype quellzeile = bild.bytesPerLine();
+    uchar* const ziel = static_cast<uchar*>(speicher);
+    // Lines of the source in bands; each band's memory goes back once it is turned.
+    constexpr int band = 128;
+    constexpr int kachel = 64;
+    std::uintptr_t freiBis = (reinterpret_cast<std::uintptr_t>(quelle) + seite - 1) & ~(seite - 1);
+    for (int y0 = 0; y0 < h; y0 += band) {
+        const int y1 = std::min(h, y0 + band);
+        for (int x0 = 0; x0 < w; x0 += kachel) {
+            const int x1 = std::min(w, x0 + kachel);
+            for (int y = y0; y < y1; ++y) {
+                const auto* q = reinterpret_cast<const quint32*>(quelle + y * quellzeile);
+                if (links) {
+                    for (int x = x0; x < x1; ++x)
+                        reinterpret_cast<quint32*>(ziel + (w - 1 - x) * zeile)[y] = q[x];
+                } else {
+                    for (int x = x0; x < x1; ++x)
+                        reinterpret_cast<quint32*>(ziel + x * zeile)[h - 1 - y] = q[x];
+                }
+            }
+        }
+        const std::uintptr_t ende =
+            reinterpret_cast<std::uintptr_t>(quelle + y1 * quellzeile) & ~(seite - 1);
+        if (ende > freiBis) {
+            ::madvise(reinterpret_cast<void*>(freiBis), ende - freiBis, MADV_DONTNEED);
+            freiBis = ende;
+        }
+    }
+    bild = neu;
+    return true;
+}
+
+} // namespace kelvo
+
 void Bild_drehen(const QImage& quelle, QImage& ziel, int winkel)
 {
     const int w = quelle.width(), h = quelle.height();
     const int normiert = ((winkel % 360) + 360) % 360;
     if (normiert == 90 || normiert == 270) {
-        // A quarter turn is a pure permutation of the pixels: W x H becomes H x W. Qt's
-        // transform turns clockwise for positive angles, so a left turn is 270 there.
-        ziel = quelle.transformed(QTransform().rotate(normiert == 90 ? 270 : 90));
+        // A quarter turn is a pure permutation of the pixels: W x H becomes H x W.
+        ziel = quelle;
+        if (!kelvo::viertelDrehen(ziel, normiert == 90))
+            ziel = QImage();
         return;
     }
 

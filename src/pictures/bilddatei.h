@@ -26,6 +26,15 @@ QString Dateidatum_Text(const QString& pfad);
 // source pixel lands.
 void Bild_drehen(const QImage& quelle, QImage& ziel, int winkel);
 
+namespace kelvo
+{
+// bild turned a quarter to the left (links) or to the right, in place of the original: a
+// large picture held by bild alone gives its memory back band by band while it is turned,
+// so that it is never held twice. False when there was no memory for the result (bild is
+// then unchanged, or empty when it had been given back in part).
+bool viertelDrehen(QImage& bild, bool links);
+} // namespace kelvo
+
 // Writes bild as JPEG, quality 80, to pfad with the extension ".jpg", replacing such a file
 // atomically. A failure is shown as "Fehler1: Nicht gespeichert!". Returns success.
 bool als_JPG_speichern(const QImage& bild, const QString& pfad);

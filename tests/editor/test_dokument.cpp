@@ -2,6 +2,8 @@
 #include "editor/kodierung.h"
 #include "testordner.h"
 
+#include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -179,6 +181,98 @@ TEST(Dokumentform, BytesUeberTextVerlustfrei)
     EXPECT_EQ(kelvo::textAusBytes("\xE2\x82\xAC\xF0\x9F\x98\x80"), s("€😀"));
 }
 
+TEST(Dokumentform, EditorbytesGleichenDemTextInUtf8)
+{
+    // The control's UTF-8 form, decoded in pieces of any size, must be the UTF-16 form's
+    // bytes, and saving from it must write what saving from the UTF-16 form writes.
+    std::mt19937 zufall(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const QList<QByteArray> teile = {"&auml;",
+                                     "&micro;",
+                                     "&mu;",
+                                     "&#x115;",
+                                     "&thetasym;",
+                                     "&nbsp;",
+                                     "&lt;",
+                                     "&amp;",
+                                     "&au",
+                                     "&auml",
+                                     "\r\n",
+                                     "\r",
+                                     "\n",
+                                     "\xE4",
+                                     "\xC3\xA4",
+                                     "\xE2\x82\xAC",
+                                     "\xF0\x9F\x98\x80",
+                                     "\xF4\x8F\xBA\x80",
+                                     "\xED\xA0\x80",
+                                     QByteArray(1, '\0'),
+                                     "\xE2\x82"};
+    for (int runde = 0; runde < 300; ++runde) {
+        QByteArray b;
+        for (int i = 0; i < 60; ++i) {
+            if (byte(zufall) < 100)
+                b += teile[byte(zufall) % teile.size()];
+            else
+                b += char(byte(zufall));
+        }
+        QTemporaryFile datei;
+        ASSERT_TRUE(datei.open());
+        datei.write(b);
+        datei.flush();
+        for (const bool entitaeten : {false, true}) {
+            for (const bool zeilenenden : {false, true}) {
+                qsizetype u1 = 0;
+                const QString text =
+                    kelvo::textAusBytes(b.constData(), b.size(), entitaeten, zeilenenden, &u1);
+                const QByteArray erwartet = text.toUtf8();
+                for (const qsizetype block : {1, 3, 7, 1000}) {
+                    kelvo::Editorbytes quelle(b.constData(), b.size(), entitaeten, zeilenenden);
+                    ASSERT_GE(quelle.laengeSchaetzen(), b.size());
+                    QByteArray stuecke;
+                    for (QByteArrayView st = quelle.naechstes(block); !st.isEmpty();
+                         st = quelle.naechstes(block))
+                        stuecke.append(st);
+                    ASSERT_EQ(stuecke, erwartet) << b.toHex().constData() << " " << block;
+                    ASSERT_EQ(quelle.umbrueche(), u1);
+                }
+                // Read from a file through windows of a few dozen bytes: items cut by a
+                // window's end come whole with the next window.
+                for (const qsizetype fenster : {64, 65, 97}) {
+                    kelvo::Dateieditorbytes quelle(datei.handle(), 0, b.size(), entitaeten,
+                                                   zeilenenden, fenster);
+                    QByteArray stuecke;
+                    for (QByteArrayView st = quelle.naechstes(); !st.isEmpty();
+                         st = quelle.naechstes())
+                        stuecke.append(st);
+                    ASSERT_FALSE(quelle.fehler());
+                    ASSERT_EQ(stuecke, erwartet) << b.toHex().constData() << " " << fenster;
+                    ASSERT_EQ(quelle.umbrueche(), u1);
+                }
+                QByteArray ausUtf16;
+                kelvo::bytesAnhaengen(text.constData(), text.size(), entitaeten, zeilenenden,
+                                      ausUtf16);
+                QByteArray ausUtf8;
+                kelvo::bytesAusEditorbytes(erwartet.constData(), erwartet.size(), entitaeten,
+                                           zeilenenden, ausUtf8);
+                ASSERT_EQ(ausUtf8, ausUtf16) << b.toHex().constData();
+                // Written in pieces (as a save does): the same bytes wherever the cuts fall.
+                for (const qsizetype block : {1, 2, 5}) {
+                    QByteArray stueckweise;
+                    ASSERT_TRUE(kelvo::bytesAusEditorbytes(
+                        erwartet.constData(), erwartet.size(), entitaeten, zeilenenden,
+                        [&](QByteArrayView stueck) {
+                            stueckweise.append(stueck);
+                            return true;
+                        },
+                        block));
+                    ASSERT_EQ(stueckweise, ausUtf8) << b.toHex().constData() << " " << block;
+                }
+            }
+        }
+    }
+}
+
 TEST(Dokumentform, Hervorhebung)
 {
     const struct {
@@ -201,6 +295,47 @@ TEST(Dokumentform, Hervorhebung)
         EXPECT_EQ(kelvo::dokumentOeffnen(QString::fromUtf8(f.pfad), f.text).hervorhebung,
                   f.erwartet)
             << f.pfad << " " << f.text;
+}
+
+TEST(Dokumentform, GrosseDateiWirdNachIhrenEndenGeplant)
+{
+    // A large file is planned from its ends and a search for the highlighting; the plan must
+    // be the one made from all its bytes, or the file must be read whole.
+    const QByteArray fuellung = QByteArray("<p>Text</p>\r\n").repeated(30000); // 390 000 bytes
+    QByteArray ueberFenster = fuellung + fuellung + fuellung;
+    ueberFenster.replace((1 << 20) - 2, 4, "div."); // across the end of the first search window
+    const struct {
+        const char* pfad;
+        QByteArray bytes;
+        bool geplant;
+    } faelle[] = {
+        {"/web/a.html", " \r\n<html><BODY>" + fuellung + "</body>" + QByteArray(12, ' ') + "\r\n",
+         true},
+        {"/web/a.js", fuellung + "x  \n", true},
+        {"/web/a.css", ueberFenster + "p {}\r\n", true},
+        {"/src/a.pas", fuellung + "IMPLEMENTATION\r\nend.", true},
+        {"/src/a.txt", fuellung + "Ende" + QByteArray(20, '\t'), true},
+        {"/src/klein.txt", QByteArray("<body>").repeated(100), false},
+        {"/src/a.txt", fuellung + QByteArray(70000, ' '), false},
+        {"/src/a.txt", QByteArray(70000, '\n') + fuellung, false},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryFile datei;
+        ASSERT_TRUE(datei.open());
+        datei.write(f.bytes);
+        datei.flush();
+        kelvo::Oeffnungsplan plan;
+        const QString pfad = QString::fromUtf8(f.pfad);
+        ASSERT_EQ(kelvo::oeffnungPlanen(pfad, datei.handle(), f.bytes.size(), plan), f.geplant)
+            << f.pfad;
+        if (!f.geplant)
+            continue;
+        const kelvo::Oeffnungsplan ganz = kelvo::oeffnungPlanen(pfad, f.bytes);
+        EXPECT_EQ(plan.hervorhebung, ganz.hervorhebung) << f.pfad;
+        EXPECT_EQ(plan.marke, ganz.marke) << f.pfad;
+        EXPECT_EQ(plan.anfang, ganz.anfang) << f.pfad;
+        EXPECT_EQ(plan.ende, ganz.ende) << f.pfad;
+    }
 }
 
 TEST(Dokumentform, HtmlVorlage)

@@ -1,6 +1,6 @@
-#include "core/explorer.h"
 #include "core/bildhilfen.h"
 #include "core/einstellungen.h"
+#include "core/explorer.h"
 #include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "pictures/aktuelles_bild.h"
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QTransform>
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -245,7 +246,13 @@ TEST_F(Bilddatei, BildUeberDerSpeichergrenzeWirdFehlerbild)
     Bilddatei_laden(bild, pfad);
     EXPECT_EQ(bild, fehlerbild(pfad, "Bild zu groß zum Laden (60000 x 60000 Pixel, über 1 GB "
                                      "Speicher)!"));
-    EXPECT_TRUE(verkleinertLaden(pfad, QSize(100, 100)).isNull());
+    // The limit is for what is decoded: the preview's scaled decode of a picture too large
+    // for a full one needs an eighth of each side.
+    const QString gross = t.datei("gross.jpg", jpegMitBehaupteterGroesse(20000, 20000));
+    Bilddatei_laden(bild, gross);
+    EXPECT_EQ(bild, fehlerbild(gross, "Bild zu groß zum Laden (20000 x 20000 Pixel, über 1 GB "
+                                      "Speicher)!"));
+    EXPECT_EQ(verkleinertLaden(gross, QSize(100, 100)).size(), QSize(100, 100));
 }
 
 TEST_F(Bilddatei, ExifOrientierungStelltDasBildAufrecht)
@@ -448,6 +455,27 @@ TEST(Bilddrehen, ViertelDrehungenSindPixelgenau)
         for (int i = 0; i < 4; ++i)
             Bild_drehen(QImage(r), r, 90);
         EXPECT_EQ(r, q);
+    }
+}
+
+TEST(Bilddrehen, GrossesBildDrehtAufSeinemEigenenPuffer)
+{
+    // Large enough to be turned band by band, giving the source's memory back on the way;
+    // width and height not multiples of the bands.
+    QImage q(2111, 2003, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y) {
+        auto* z = reinterpret_cast<quint32*>(q.scanLine(y));
+        for (int x = 0; x < q.width(); ++x)
+            z[x] = quint32(y) << 12 | quint32(x);
+    }
+    for (const bool links : {true, false}) {
+        QImage bild = q.copy();
+        ASSERT_TRUE(kelvo::viertelDrehen(bild, links));
+        EXPECT_EQ(bild, q.transformed(QTransform().rotate(links ? 270 : 90))) << links;
+        QImage geteilt = q;
+        ASSERT_TRUE(kelvo::viertelDrehen(geteilt, links));
+        EXPECT_EQ(geteilt, bild) << "a shared picture is turned into a copy";
+        EXPECT_EQ(q.pixel(5, 7), 7u << 12 | 5u | 0xFF000000u) << "and its other holder keeps it";
     }
 }
 

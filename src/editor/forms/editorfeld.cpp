@@ -1,5 +1,6 @@
 #include "editor/forms/editorfeld.h"
 
+#include "editor/kodierung.h"
 #include "editor/zeilenwerkzeuge.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <new>
 
 namespace kelvo
 {
@@ -73,17 +75,85 @@ QByteArray Editorfeld::utf8() const
     return QByteArray(zeiger, laenge);
 }
 
+namespace
+{
+
+// While a whole text is replaced the control tells nobody about the single insertions: its
+// accessibility support turns all text before each insertion into UTF-16 to find where it
+// went, which makes loading a large text in pieces quadratic. The undo list is not kept
+// either. At the end everyone hears of the change once.
+class StillesErsetzen
+{
+public:
+    explicit StillesErsetzen(Editorfeld& feld)
+        : m_feld(feld), m_maske(feld.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK))
+    {
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    }
+    ~StillesErsetzen()
+    {
+        m_feld.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+        m_feld.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, m_maske);
+        emit m_feld.textChanged();
+        emit m_feld.linesChanged();
+    }
+    StillesErsetzen(const StillesErsetzen&) = delete;
+    StillesErsetzen& operator=(const StillesErsetzen&) = delete;
+
+private:
+    Editorfeld& m_feld;
+    long m_maske;
+};
+
+} // namespace
+
 void Editorfeld::utf8Setzen(const QByteArray& bytes)
 {
-    SendScintilla(SCI_CLEARALL);
+    const StillesErsetzen still(*this);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+bool Editorfeld::utf8Laden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge)
+{
+    const StillesErsetzen still(*this);
+    SendScintilla(SCI_SETSTATUS, 0L);
+    // Room for the whole text at once: grown piece by piece, the control would copy it over
+    // and over.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(laenge + 4096));
+    bool ok = SendScintilla(SCI_GETSTATUS) == 0;
+    try {
+        for (QByteArrayView stueck = naechstes(); ok && !stueck.isEmpty(); stueck = naechstes()) {
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(stueck.size()), stueck.data());
+            ok = SendScintilla(SCI_GETSTATUS) == 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        SendScintilla(SCI_SETSTATUS, 0L);
+        SendScintilla(SCI_CLEARALL);
+    }
+    return ok;
+}
+
+QByteArrayView Editorfeld::utf8Sicht() const
+{
+    const long laenge = SendScintilla(SCI_GETLENGTH);
+    const auto* zeiger = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(zeiger, laenge);
 }
 
 void Editorfeld::setText(const QString& text)
 {
-    // Converted before the old text goes, so a failure leaves it in place.
-    utf8Setzen(text.toUtf8());
+    // Converted before the old text goes, so a failure leaves it in place. An edit as the
+    // control's own setText is: the text counts as changed.
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
 void Editorfeld::replaceSelectedText(const QString& text)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -27,9 +29,16 @@ public:
     QString text(int zeile) const;
     QString text(int anfang, int ende) const;
     QString selectedText() const;
-    // The whole text as the control holds it (UTF-8), and replacing it by such bytes.
+    // The whole text as the control holds it (UTF-8), and replacing it by such bytes without
+    // an undo step and without the text counting as changed (the window sets a loaded text).
     QByteArray utf8() const;
     void utf8Setzen(const QByteArray& bytes);
+    // Replaces the text by the pieces naechstes gives until an empty one, with no undo step
+    // and no whole copy in between; laenge is the expected length (laengeSchaetzen of the
+    // decoder). False when the control ran out of memory: the text is then empty.
+    bool utf8Laden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge);
+    // The whole text without a copy; valid until the next change.
+    QByteArrayView utf8Sicht() const;
 
     // Markers in the symbol margin: bookmarks 0–9 use the marker of their number.
     static constexpr int markeGeaendert = 10;

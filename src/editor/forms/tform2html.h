@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QFile;
 class QFileDialog;
 class QFrame;
 class QLabel;
@@ -206,6 +207,10 @@ private:
     void textSetzen(const QString& text);
     // The text as the control holds it (UTF-8, editor/kodierung.h escapes included).
     void textSetzen(const QByteArray& utf8);
+    // The text decoded from a file into the control; false when memory ran out.
+    bool textLaden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge);
+    void textGesetzt();
+    void ladenMisslungen(const QString& pfad);
     void geaendertSetzen(bool geaendert);
     void aenderungsmarkenSpeichern();
     void fensterBemessen(int oben, int hoeheAbzug);
@@ -214,10 +219,10 @@ private:
     // The whole text replaced as one undoable edit; the caret stays on its line.
     void ganzenTextErsetzen(const QString& text);
     void textfensterFreigeben();
-    // Reads a regular file whole; otherwise says so and gives false.
-    bool dateiLesen(const QString& pfad, QByteArray& bytes);
-    // Datei_laden and Datei_roh_laden up to reading: false when the text stays as it was.
+    // Datei_laden and Datei_roh_laden up to opening the file (and reading it whole): false,
+    // after saying so, when the text stays as it was.
     bool ladenVorbereiten(const QString& pfad, QByteArray& bytes);
+    bool ladenVorbereiten(const QString& pfad, QFile& datei);
     // The text just set is the file pfad's, unmodified.
     void dokumentBenennen(const QString& pfad);
 

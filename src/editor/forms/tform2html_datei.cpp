@@ -9,11 +9,11 @@
 #include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/programm.h"
+#include "core/signaltoene.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
 #include "editor/wiederherstellung.h"
-#include "core/signaltoene.h"
 #include "platform/plattform.h"
 
 #include <QAction>
@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 namespace
@@ -69,6 +71,19 @@ void TForm2HTML::textSetzen(const QByteArray& utf8)
 {
     m_still = true;
     SynEdit1->utf8Setzen(utf8);
+    textGesetzt();
+}
+
+bool TForm2HTML::textLaden(const std::function<QByteArrayView()>& naechstes, qsizetype laenge)
+{
+    m_still = true;
+    const bool geladen = SynEdit1->utf8Laden(naechstes, laenge);
+    textGesetzt();
+    return geladen;
+}
+
+void TForm2HTML::textGesetzt()
+{
     SynEdit1->markerDeleteAll(-1);
     SynEdit1->setModified(false);
     m_still = false;
@@ -104,11 +119,14 @@ void TForm2HTML::textfensterFreigeben()
         e->fenstereintragFreigeben(false);
 }
 
-bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
+bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
 {
+    QFile datei;
+    if (!ladenVorbereiten(pfad, datei))
+        return false;
     bool gelesen = false;
     try {
-        gelesen = kelvo::regulaereDateiLesen(pfad, bytes);
+        gelesen = kelvo::dateiGanzLesen(datei, bytes);
     } catch (const std::bad_alloc&) {
         bytes.clear();
     }
@@ -117,13 +135,15 @@ bool TForm2HTML::dateiLesen(const QString& pfad, QByteArray& bytes)
     return gelesen;
 }
 
-bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
+bool TForm2HTML::ladenVorbereiten(const QString& pfad, QFile& datei)
 {
     textfensterFreigeben();
-    // A file that cannot be read changes nothing: no question about the text, which stays
+    // A file that cannot be opened changes nothing: no question about the text, which stays
     // under its own name, so that the next save cannot write it over the unread file.
-    if (!dateiLesen(pfad, bytes))
+    if (!kelvo::regulaereDateiOeffnen(pfad, datei)) {
+        nichtGeladen(pfad);
         return false;
+    }
     if (!SynEdit1->isModified())
         return true;
     if (!Aenderungen_sichern()) {
@@ -133,7 +153,12 @@ bool TForm2HTML::ladenVorbereiten(const QString& pfad, QByteArray& bytes)
         return false;
     }
     // The save may have written this very file.
-    return dateiLesen(pfad, bytes);
+    datei.close();
+    if (!kelvo::regulaereDateiOeffnen(pfad, datei)) {
+        nichtGeladen(pfad);
+        return false;
+    }
+    return true;
 }
 
 void TForm2HTML::dokumentBenennen(const QString& pfad)
@@ -145,35 +170,75 @@ void TForm2HTML::dokumentBenennen(const QString& pfad)
     setWindowTitle(pfad);
 }
 
+void TForm2HTML::ladenMisslungen(const QString& pfad)
+{
+    // The old text is gone and the new one is not complete: the empty text gets no name, so
+    // that no save can write it over a file.
+    Editordatei = kelvo::neueDateiPfad(pfad);
+    gespeichert = true;
+    setWindowTitle(QStringLiteral("Neu"));
+    nichtGeladen(pfad);
+}
+
 void TForm2HTML::Datei_laden(const QString& pfad)
 {
+    QFile datei;
+    if (!ladenVorbereiten(pfad, datei))
+        return;
+    // A large file is decoded as it is read, so that it is never in memory twice; a small
+    // one, or one whose ends need all of it to plan the opening, is read whole first.
     QByteArray bytes;
-    if (!ladenVorbereiten(pfad, bytes))
-        return;
-    // Everything that needs memory comes before the old text goes.
-    kelvo::GeoeffnetesDokument d;
-    QByteArray text;
-    try {
-        d = kelvo::dokumentOeffnen(pfad, bytes);
-        bytes = QByteArray();
-        text = d.text.toUtf8();
-        d.text = QString();
-    } catch (const std::bad_alloc&) {
-        nichtGeladen(pfad);
-        return;
+    kelvo::Oeffnungsplan plan;
+    const bool stueckweise = kelvo::oeffnungPlanen(pfad, datei.handle(), datei.size(), plan);
+    if (!stueckweise) {
+        bool gelesen = false;
+        try {
+            gelesen = kelvo::dateiGanzLesen(datei, bytes);
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+        if (!gelesen) {
+            nichtGeladen(pfad);
+            return;
+        }
+        plan = kelvo::oeffnungPlanen(pfad, bytes);
     }
-    if (d.hervorhebung == kelvo::Hervorhebung::JavaScript)
+    if (plan.hervorhebung == kelvo::Hervorhebung::JavaScript)
         Info(QStringLiteral("Java-Script"));
     // A lexer is attached to an empty text: attached to a large one it colours all of it.
+    // Left alone it colours only what is shown.
     textSetzen(QString());
     if (Zweitmonitor_Modus && !m_zweitmonitor) {
         m_zweitmonitor = true;
         aussehenAnwenden();
     }
-    hervorhebungSetzen(d.hervorhebung);
-    textSetzen(text);
+    hervorhebungSetzen(plan.hervorhebung);
+    // Decoded piece by piece straight into the control; the file's bytes read whole give
+    // their memory back on the way.
+    bool geladen = false;
+    qsizetype umbrueche = 0;
+    if (stueckweise) {
+        kelvo::Dateieditorbytes quelle(datei.handle(), plan.anfang, plan.ende, true, true);
+        geladen = textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
+        if (geladen && quelle.fehler())
+            textSetzen(QString());
+        geladen = geladen && !quelle.fehler();
+        umbrueche = quelle.umbrueche();
+    } else {
+        kelvo::Editorbytes quelle(bytes.data() + plan.anfang, plan.ende - plan.anfang, true, true,
+                                  true);
+        geladen = textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
+        umbrueche = quelle.umbrueche();
+    }
+    bytes = QByteArray();
+    datei.close();
+    if (!geladen) {
+        ladenMisslungen(pfad);
+        return;
+    }
     dokumentBenennen(pfad);
-    SynEdit1->setCursorPosition(d.cursorzeile - 1, 0);
+    const int zeilen = int(std::min<qsizetype>(umbrueche + 1, INT_MAX));
+    SynEdit1->setCursorPosition(std::clamp(plan.marke, 1, zeilen) - 1, 0);
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 
     fensterBemessen(0, 100);
@@ -199,14 +264,14 @@ void TForm2HTML::Datei_roh_laden(const QString& pfad)
         --ende;
     if (ende > 0 && bytes[ende - 1] == '\r')
         --ende;
-    QByteArray text;
-    try {
-        text = kelvo::textAusBytes(bytes.constData(), ende, false, true).toUtf8();
-    } catch (const std::bad_alloc&) {
-        nichtGeladen(pfad);
+    kelvo::Editorbytes quelle(bytes.data(), ende, false, true, true);
+    const bool geladen =
+        textLaden([&quelle] { return quelle.naechstes(); }, quelle.laengeSchaetzen());
+    bytes = QByteArray();
+    if (!geladen) {
+        ladenMisslungen(pfad);
         return;
     }
-    textSetzen(text);
     dokumentBenennen(pfad);
     SynEdit1->setCursorPosition(0, 0);
     show();
@@ -255,9 +320,14 @@ bool TForm2HTML::Speichere_Html(const QAction* sender)
         Editordatei = gewaehlt;
     }
 
-    const QByteArray inhalt = kelvo::dokumentSpeichern(SynEdit1->text(), cursorzeile(), befehl);
+    // Converted piece by piece while it is written: no copy of the whole file in memory.
+    const QByteArrayView text = SynEdit1->utf8Sicht();
+    const int zeile = cursorzeile();
+    const auto erzeugen = [&](const std::function<bool(QByteArrayView)>& schreiben) {
+        return kelvo::dokumentSpeichern(text, zeile, befehl, schreiben);
+    };
     QString grund;
-    if (!kelvo::dokumentSicherSchreiben(Editordatei, inhalt, &grund)) {
+    if (!kelvo::dokumentSicherSchreiben(Editordatei, erzeugen, &grund)) {
         // The text is not on disk: it stays modified, and the end of the program asks again.
         gespeichert = false;
         Fehler(QStringLiteral("\"") + Editordatei +
@@ -284,7 +354,7 @@ void TForm2HTML::MI_tmpspeichernClick()
     Signalton();
     Editordatei = Programmordner_Html();
     setWindowTitle(Editordatei);
-    if (!kelvo::atomarSchreiben(Editordatei, kelvo::zeilenSpeichern(SynEdit1->text())))
+    if (!kelvo::atomarSchreiben(Editordatei, kelvo::zeilenSpeichern(SynEdit1->utf8Sicht())))
         Fehler(QStringLiteral("Nicht gespeichert."));
 }
 

@@ -473,6 +473,11 @@ void TForm2kl::Button3Click()
     if (!Bildpuffer2.isNull()) {
         Bildpuffer1 = Bildpuffer2;
         Vorschau_zeigen(Bildpuffer1, kelvo::aktuellesBild());
+    } else if (!Bildpuffer1.isNull()) {
+        // Turned: the original position is read from the file again.
+        neu_laden = true;
+        Bild_laden(kelvo::aktuellesBild());
+        Vorschau_zeigen(Bildpuffer1, kelvo::aktuellesBild());
     } else {
         // Never turned: the preview copy is the picture in its original position.
         zeigen(kelvo::vorschauBild(), kelvo::bildGroesse(), kelvo::aktuellesBild());
@@ -494,8 +499,18 @@ void TForm2kl::drehen(int winkel)
     const QString pfad = kelvo::aktuellesBild();
     // The turn and the saved file are of the full picture, never of the preview copy.
     kelvo::Bildpuffer_laden();
-    Bild_drehen(Bildpuffer1, Bildpuffer3, winkel);
-    Bildpuffer1 = Bildpuffer3;
+    // The picture is held once: the original position comes back from the file (Button3),
+    // and the picture turns on its own buffer.
+    Bildpuffer2 = QImage();
+    Bildpuffer3 = QImage();
+    if (winkel == 90 || winkel == 270) {
+        if (!kelvo::viertelDrehen(Bildpuffer1, winkel == 90) && Bildpuffer1.isNull())
+            Bild_pruefen(Bildpuffer1);
+    } else {
+        Bild_drehen(Bildpuffer1, Bildpuffer3, winkel);
+        Bildpuffer1 = Bildpuffer3;
+    }
+    Bildpuffer3 = Bildpuffer1;
     kelvo::gedreht(winkel);
     resize(fenstergroesse());
     Vorschau_zeigen(Bildpuffer3, pfad);

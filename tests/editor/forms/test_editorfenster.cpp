@@ -6,6 +6,7 @@
 #include "core/programm.h"
 #include "editor/bytesicht.h"
 #include "editor/dokument.h"
+#include "editor/entitaeten.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
@@ -241,6 +242,40 @@ TEST_F(Editorfenster, NulBytesBleibenErhalten)
     ed->Datei_roh_laden(t.datei("roh.bin", roh));
     eintrag("MI_tmpspeichern")->trigger();
     EXPECT_EQ(t.lesen(Editordatei), roh);
+}
+
+TEST_F(Editorfenster, GrosseSeiteKommtByteFuerByteZurueck)
+{
+    // Five megabytes, so the text goes into the control in several pieces: every reference
+    // the editor writes, NUL bytes, bytes that are not UTF-8, and characters outside the table.
+    QByteArray referenzen;
+    for (const Entitaet& e : Entitaetentabelle) {
+        if (Zeichen_zu_Entitaeten(QString(QChar(e.zeichen))) == QLatin1String(e.referenz))
+            referenzen += QByteArray(e.referenz) + ' ';
+    }
+    ASSERT_GT(referenzen.count('&'), 150);
+    const QList<QByteArray> fremd = {mitNul("\0"),     "\xE4",         "\xC3",
+                                     "\xF4\x8F\xBA\x80", "\xED\xA0\x80", "\xFF\xFE",
+                                     "\xE6\xBC\xA2",    "\xF0\x9F\x98\x80", "\t"};
+    QByteArray seite = "<body>\r\n";
+    for (int i = 0; seite.size() < 5'000'000; ++i) {
+        seite += "<p>" + QByteArray::number(i) + ' ' + fremd[i % fremd.size()] + ' ';
+        if (i % 50 == 0)
+            seite += referenzen;
+        seite += fremd[(i / 7) % fremd.size()] + "</p>\r\n";
+    }
+    seite += "</body>" + QByteArray(10, ' ') + "\r\n";
+    const QString pfad = t.datei("gross.html", seite);
+
+    ed->Datei_laden(pfad);
+    EXPECT_EQ(ed->L_zeilen->text(), kelvo::zeilenText(int(seite.count("\r\n"))));
+    EXPECT_FALSE(feld->isModified());
+    eintrag("MI_speichern")->trigger();
+    EXPECT_EQ(t.lesen(pfad), seite) << "open and save without an edit keep every byte";
+
+    ed->Datei_roh_laden(pfad);
+    eintrag("MI_tmpspeichern")->trigger();
+    EXPECT_EQ(t.lesen(Editordatei), seite);
 }
 
 TEST_F(Editorfenster, RohLadenZeigtDieDateiWieSieIst)
