@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqscintilla2-qt6-dev
           qt6-translations-l10n libqscintilla2-qt6-l10n
           libgtest-dev googletest fonts-dejavu-core
-          libvips-dev libvips-tools libturbojpeg0-dev
+          libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
           qt6-webengine-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do

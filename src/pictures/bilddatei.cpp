@@ -7,6 +7,7 @@
 #include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "core/programm.h"
+#include "pictures/pngzeilen.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -166,6 +167,9 @@ QImage verkleinertLaden(const QString& pfad, QSize ziel)
     }
     if (zuGross(dekodiert))
         return QImage();
+    // Qt decodes a PNG whole before it scales it; one too large for that is read row by row.
+    if (leser->format() == "png" && zuGross(leser->size()))
+        return pngZeilenweiseVerkleinern(pfad, ziel);
     leser->setScaledSize(ziel);
     QImage bild;
     if (!lesen(*leser, bild))

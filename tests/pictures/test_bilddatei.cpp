@@ -6,6 +6,7 @@
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
+#include "pictures/pngzeilen.h"
 
 #include "bildproben.h"
 #include "fifo.h"
@@ -15,6 +16,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTransform>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -574,6 +580,80 @@ TEST_F(Bilddatei, VorschauDekodiertGrosseJpegsKleinUndLaedtVollErstBeiBedarf)
     EXPECT_EQ(vorschauBild().size(), QSize(450, 600));
     Bild_laden(hoch);
     EXPECT_EQ(Bildpuffer1.size(), QSize(1200, 1600));
+}
+
+namespace
+{
+
+// A PNG of breite × hoehe written row by row (it may be far larger than memory allows to
+// hold): the left half red, the right half blue; with viertel the top left quarter is
+// transparent. zeilensprung writes it interlaced.
+QString pngSchreiben(const QString& pfad, int breite, int hoehe, bool viertel = false,
+                     bool zeilensprung = false)
+{
+    FILE* f = std::fopen(QFile::encodeName(pfad).constData(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(breite), png_uint_32(hoehe), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 zeilensprung ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> oben(size_t(breite) * 4), unten(size_t(breite) * 4);
+    for (int x = 0; x < breite; ++x) {
+        const bool links = x < breite / 2;
+        const png_byte farbe[4] = {png_byte(links ? 255 : 0), 0, png_byte(links ? 0 : 255), 255};
+        std::copy(farbe, farbe + 4, &unten[size_t(x) * 4]);
+        std::copy(farbe, farbe + 4, &oben[size_t(x) * 4]);
+        if (viertel && links)
+            oben[size_t(x) * 4 + 3] = 0;
+    }
+    const int durchgaenge = zeilensprung ? png_set_interlace_handling(png) : 1;
+    for (int d = 0; d < durchgaenge; ++d)
+        for (int y = 0; y < hoehe; ++y)
+            png_write_row(png, y < hoehe / 2 ? oben.data() : unten.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return pfad;
+}
+
+} // namespace
+
+// A PNG too large to hold whole still shows in the preview: read row by row, each pixel the
+// average of those it covers, transparent ones giving no colour.
+TEST_F(Bilddatei, ZuGrossesPngZeigtSichVerkleinert)
+{
+    const QImage klein =
+        kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("k.png"), 40, 20, true), {4, 2});
+    ASSERT_EQ(klein.size(), QSize(4, 2));
+    EXPECT_EQ(klein.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(klein.pixelColor(3, 0), QColor(0, 0, 255));
+    EXPECT_EQ(klein.pixelColor(0, 1), QColor(255, 0, 0));
+    EXPECT_EQ(klein.pixelColor(3, 1), QColor(0, 0, 255));
+    // A pixel across the middle: half red, half blue.
+    const QImage mitte =
+        kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("m.png"), 30, 10), {3, 1});
+    EXPECT_EQ(mitte.pixelColor(1, 0), QColor(128, 0, 128));
+    EXPECT_TRUE(kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("z.png"), 40, 20, false, true),
+                                                 {4, 2})
+                    .isNull())
+        << "interlaced";
+    EXPECT_TRUE(kelvo::pngZeilenweiseVerkleinern(t.datei("x.png", "kein png"), {4, 2}).isNull());
+
+    // 16 500² pixels need more than 1 GB whole.
+    const QString riesig = pngSchreiben(t.pfad("riesig.png"), 16500, 16500);
+    QImage voll;
+    Bilddatei_laden(voll, riesig);
+    EXPECT_EQ(voll, fehlerbild(riesig, "Bild zu groß zum Laden (16500 x 16500 Pixel, über 1 GB "
+                                       "Speicher)!"));
+    Bild_laden_fuer_Vorschau(riesig, 400, 300);
+    EXPECT_EQ(bildGroesse(), QSize(16500, 16500));
+    const QImage gezeigt = vorschauBild();
+    ASSERT_EQ(gezeigt.size(), QSize(300, 300));
+    EXPECT_EQ(gezeigt.pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(gezeigt.pixelColor(290, 290), QColor(0, 0, 255));
 }
 
 // The preview shows the whole picture: scaled by the smaller of the two ratios.
