@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,29 +27,49 @@ namespace
 
 using Bytes = std::vector<std::uint8_t>;
 
-bool datei_lesen(const std::string& pfad, Bytes* inhalt)
+// The input file, mapped read-only: no copy, and the file may be the output too (that is
+// replaced by a rename, so the mapped file stays intact).
+class Abbild
 {
-    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool gut = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (gut) {
-        inhalt->resize(std::size_t(st.st_size));
-        std::size_t gelesen = 0;
-        while (gelesen < inhalt->size()) {
-            const ssize_t n = read(fd, inhalt->data() + gelesen, inhalt->size() - gelesen);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            gelesen += std::size_t(n);
+public:
+    Abbild() = default;
+    Abbild(const Abbild&) = delete;
+    Abbild& operator=(const Abbild&) = delete;
+    ~Abbild() { freigeben(); }
+
+    bool oeffnen(const std::string& pfad)
+    {
+        const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                           fd, 0);
+            if (p != MAP_FAILED) {
+                daten_ = static_cast<const std::uint8_t*>(p);
+                groesse_ = std::size_t(st.st_size);
+            }
         }
-        inhalt->resize(gelesen);
+        close(fd);
+        return daten_ != nullptr;
     }
-    close(fd);
-    return gut;
-}
+
+    void freigeben()
+    {
+        if (daten_)
+            munmap(const_cast<std::uint8_t*>(daten_), groesse_);
+        daten_ = nullptr;
+        groesse_ = 0;
+    }
+
+    const std::uint8_t* daten() const { return daten_; }
+    std::size_t groesse() const { return groesse_; }
+
+private:
+    const std::uint8_t* daten_ = nullptr;
+    std::size_t groesse_ = 0;
+};
 
 // --- EXIF ---------------------------------------------------------------------------------
 
@@ -156,9 +177,10 @@ struct Plan {
     int achtel = 8;
 };
 
-bool ist_jpeg(const Bytes& d)
+bool ist_jpeg(const Abbild& d)
 {
-    return d.size() > 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
+    const std::uint8_t* p = d.daten();
+    return d.groesse() > 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF;
 }
 
 bool behalten(const jpeg_saved_marker_ptr m)
@@ -205,7 +227,187 @@ Plan planen(const Auftrag& a, const Kopf& k)
 // Larger pictures go to libvips, which works in strips.
 constexpr std::size_t groesster_puffer = std::size_t(1) << 30;
 
-bool dekodieren(const Bytes& datei, const Auftrag& a, Kopf* kopf, Plan* plan, Bild* bild)
+// --- Resampling ---------------------------------------------------------------------------
+
+// For each output position along one axis, the input positions and weights of a Lanczos-3
+// kernel, widened by the reduction so that it filters as it shrinks.
+struct Gewichte {
+    int taps = 0;
+    std::vector<int> lage;      // taps per output position, clamped to the edge
+    std::vector<float> gewicht; // taps per output position, summing to 1
+};
+
+double lanczos3(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-9)
+        return 1;
+    if (x >= 3)
+        return 0;
+    const double pi_x = M_PI * x;
+    return 3 * std::sin(pi_x) * std::sin(pi_x / 3) / (pi_x * pi_x);
+}
+
+Gewichte gewichte(int ein, int aus)
+{
+    const double schritt = double(ein) / aus;
+    const double breite = std::max(1.0, schritt);
+    const double reichweite = 3 * breite;
+    Gewichte g;
+    g.taps = int(std::ceil(2 * reichweite)) + 1;
+    g.lage.resize(std::size_t(aus) * std::size_t(g.taps));
+    g.gewicht.resize(g.lage.size());
+    std::vector<double> w(std::size_t(g.taps));
+    for (int i = 0; i < aus; ++i) {
+        const double mitte = (i + 0.5) * schritt - 0.5;
+        const int erste = int(std::floor(mitte - reichweite)) + 1;
+        double summe = 0;
+        for (int k = 0; k < g.taps; ++k) {
+            w[std::size_t(k)] = lanczos3((erste + k - mitte) / breite);
+            summe += w[std::size_t(k)];
+        }
+        for (int k = 0; k < g.taps; ++k) {
+            const std::size_t j = std::size_t(i) * std::size_t(g.taps) + std::size_t(k);
+            g.lage[j] = std::clamp(erste + k, 0, ein - 1);
+            g.gewicht[j] = float(w[std::size_t(k)] / summe);
+        }
+    }
+    return g;
+}
+
+std::uint8_t byte(float v)
+{
+    return v <= 0 ? 0 : v >= 255 ? 255 : std::uint8_t(v + 0.5f);
+}
+
+// Four floats that the compiler keeps in one SIMD register; RGB pixels are padded to four.
+typedef float Vier __attribute__((vector_size(16)));
+
+// Filters one row across. Grey rows are plain floats; colour rows are Vier per pixel, which
+// puts a pixel's three channels through one multiply-add per tap.
+void quer_grau(const std::uint8_t* q, const Gewichte& g, int breite, float* z)
+{
+    for (int x = 0; x < breite; ++x) {
+        const int* lage = g.lage.data() + std::size_t(x) * std::size_t(g.taps);
+        const float* w = g.gewicht.data() + std::size_t(x) * std::size_t(g.taps);
+        float summe = 0;
+        for (int t = 0; t < g.taps; ++t)
+            summe += w[t] * float(q[lage[t]]);
+        z[x] = summe;
+    }
+}
+
+void quer_farbig(const Vier* q, const Gewichte& g, int breite, Vier* z)
+{
+    for (int x = 0; x < breite; ++x) {
+        const int* lage = g.lage.data() + std::size_t(x) * std::size_t(g.taps);
+        const float* w = g.gewicht.data() + std::size_t(x) * std::size_t(g.taps);
+        Vier summe = {0, 0, 0, 0};
+        for (int t = 0; t < g.taps; ++t)
+            summe += w[t] * q[lage[t]];
+        z[x] = summe;
+    }
+}
+
+// Separable Lanczos-3 resampling of rows as they come from the decoder: each row is filtered
+// across at once, and an output row is made as soon as the rows it needs are in. Only a ring
+// of filtered rows is kept, so a large photo never lies in memory whole.
+class Verkleinerer
+{
+public:
+    // aus receives aus_h rows of aus_b * k bytes.
+    void einrichten(int ein_b, int ein_h, int k, int aus_b, int aus_h, std::uint8_t* aus)
+    {
+        ein_b_ = ein_b;
+        k_ = k;
+        aus_b_ = aus_b;
+        aus_h_ = aus_h;
+        aus_ = aus;
+        gleich_ = ein_b == aus_b && ein_h == aus_h;
+        if (gleich_)
+            return;
+        eingang_.resize(std::size_t(ein_b) * std::size_t(k));
+        if (k == 3)
+            eingang_vier_.resize(std::size_t(ein_b));
+        gb_ = gewichte(ein_b, aus_b);
+        gh_ = gewichte(ein_h, aus_h);
+        ring_zeilen_ = gh_.taps + 1;
+        vier_je_zeile_ = k == 3 ? std::size_t(aus_b) : (std::size_t(aus_b) + 3) / 4;
+        ring_.resize(std::size_t(ring_zeilen_) * vier_je_zeile_);
+        summe_.resize(vier_je_zeile_);
+    }
+
+    // Where the decoder puts the next input row.
+    std::uint8_t* eingang()
+    {
+        return gleich_ ? aus_ + std::size_t(naechste_ein_) * zeile() : eingang_.data();
+    }
+
+    // The row in eingang() is complete.
+    void zeile_fertig()
+    {
+        const int r = naechste_ein_++;
+        if (gleich_)
+            return;
+        Vier* z = ring_.data() + std::size_t(r % ring_zeilen_) * vier_je_zeile_;
+        if (k_ == 1) {
+            quer_grau(eingang_.data(), gb_, aus_b_, reinterpret_cast<float*>(z));
+        } else {
+            const std::uint8_t* q = eingang_.data();
+            for (int x = 0; x < ein_b_; ++x, q += 3)
+                eingang_vier_[std::size_t(x)] = Vier{float(q[0]), float(q[1]), float(q[2]), 0};
+            quer_farbig(eingang_vier_.data(), gb_, aus_b_, z);
+        }
+        // The rows an output row needs are ascending; the last one decides.
+        while (naechste_aus_ < aus_h_ &&
+               gh_.lage[std::size_t(naechste_aus_ + 1) * std::size_t(gh_.taps) - 1] <= r)
+            senkrecht(naechste_aus_++);
+    }
+
+private:
+    std::size_t zeile() const { return std::size_t(aus_b_) * std::size_t(k_); }
+
+    void senkrecht(int y)
+    {
+        const std::size_t n = vier_je_zeile_;
+        Vier* s = summe_.data();
+        std::fill(summe_.begin(), summe_.end(), Vier{0, 0, 0, 0});
+        for (int t = 0; t < gh_.taps; ++t) {
+            const std::size_t j = std::size_t(y) * std::size_t(gh_.taps) + std::size_t(t);
+            const float w = gh_.gewicht[j];
+            const Vier* q = ring_.data() + std::size_t(gh_.lage[j] % ring_zeilen_) * n;
+            for (std::size_t i = 0; i < n; ++i)
+                s[i] += w * q[i];
+        }
+        std::uint8_t* z = aus_ + std::size_t(y) * zeile();
+        if (k_ == 1) {
+            const float* f = reinterpret_cast<const float*>(s);
+            for (int x = 0; x < aus_b_; ++x)
+                z[x] = byte(f[x]);
+            return;
+        }
+        for (int x = 0; x < aus_b_; ++x, z += 3) {
+            z[0] = byte(s[x][0]);
+            z[1] = byte(s[x][1]);
+            z[2] = byte(s[x][2]);
+        }
+    }
+
+    int ein_b_ = 0, k_ = 0, aus_b_ = 0, aus_h_ = 0;
+    std::uint8_t* aus_ = nullptr;
+    bool gleich_ = false;
+    Gewichte gb_, gh_;
+    std::vector<std::uint8_t> eingang_;
+    std::vector<Vier> eingang_vier_;
+    std::vector<Vier> ring_; // ring_zeilen_ rows of vier_je_zeile_
+    int ring_zeilen_ = 0;
+    std::size_t vier_je_zeile_ = 0;
+    std::vector<Vier> summe_;
+    int naechste_ein_ = 0, naechste_aus_ = 0;
+};
+
+bool dekodieren(const Abbild& datei, const Auftrag& a, Kopf* kopf, Verkleinerer* verkleinerer,
+                Bild* bild)
 {
     jpeg_decompress_struct info;
     Fehlerfalle falle;
@@ -216,7 +418,7 @@ bool dekodieren(const Bytes& datei, const Auftrag& a, Kopf* kopf, Plan* plan, Bi
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, datei.data(), static_cast<unsigned long>(datei.size()));
+    jpeg_mem_src(&info, datei.daten(), static_cast<unsigned long>(datei.groesse()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -247,31 +449,28 @@ bool dekodieren(const Bytes& datei, const Auftrag& a, Kopf* kopf, Plan* plan, Bi
     kopf->dichte_x = info.X_density;
     kopf->dichte_y = info.Y_density;
 
-    *plan = planen(a, *kopf);
-    const std::size_t ausgabe = std::size_t(plan->breite) * std::size_t(plan->hoehe) * 3;
-    if (ausgabe > groesster_puffer) {
+    const Plan plan = planen(a, *kopf);
+    if (std::size_t(plan.breite) * std::size_t(plan.hoehe) * 3 > groesster_puffer) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.scale_num = unsigned(plan->achtel);
+    info.scale_num = unsigned(plan.achtel);
     info.scale_denom = 8;
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
-    bild->breite = int(info.output_width);
-    bild->hoehe = int(info.output_height);
+    bild->breite = plan.breite;
+    bild->hoehe = plan.hoehe;
     bild->kanaele = info.output_components;
-    const std::size_t zeile = std::size_t(bild->breite) * std::size_t(bild->kanaele);
-    // The resampling's intermediate rows are floats, of the output's width.
-    const std::size_t zwischen = std::size_t(plan->breite) * std::size_t(bild->hoehe) * 3 * 4;
-    if (zeile * std::size_t(bild->hoehe) > groesster_puffer || zwischen > groesster_puffer) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    bild->pixel.resize(zeile * std::size_t(bild->hoehe));
+    bild->pixel.resize(std::size_t(plan.breite) * std::size_t(plan.hoehe) *
+                       std::size_t(bild->kanaele));
+    verkleinerer->einrichten(int(info.output_width), int(info.output_height), bild->kanaele,
+                             plan.breite, plan.hoehe, bild->pixel.data());
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW reihe = bild->pixel.data() + zeile * info.output_scanline;
-        jpeg_read_scanlines(&info, &reihe, 1);
+        JSAMPROW reihe = verkleinerer->eingang();
+        if (jpeg_read_scanlines(&info, &reihe, 1) != 1)
+            break;
+        verkleinerer->zeile_fertig();
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -316,107 +515,6 @@ bool kodieren(const Bild& bild, const Kopf& kopf, int qualitaet, unsigned char**
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
-}
-
-// --- Resampling ---------------------------------------------------------------------------
-
-// For each output position along one axis, the input positions and weights of a Lanczos-3
-// kernel, widened by the reduction so that it filters as it shrinks.
-struct Gewichte {
-    int taps = 0;
-    std::vector<int> lage;      // taps per output position, clamped to the edge
-    std::vector<float> gewicht; // taps per output position, summing to 1
-};
-
-double lanczos3(double x)
-{
-    x = std::fabs(x);
-    if (x < 1e-9)
-        return 1;
-    if (x >= 3)
-        return 0;
-    const double pi_x = M_PI * x;
-    return 3 * std::sin(pi_x) * std::sin(pi_x / 3) / (pi_x * pi_x);
-}
-
-Gewichte gewichte(int ein, int aus)
-{
-    const double schritt = double(ein) / aus;
-    const double breite = std::max(1.0, schritt);
-    const double reichweite = 3 * breite;
-    Gewichte g;
-    g.taps = int(std::ceil(2 * reichweite)) + 1;
-    g.lage.resize(std::size_t(aus) * std::size_t(g.taps));
-    g.gewicht.resize(g.lage.size());
-    for (int i = 0; i < aus; ++i) {
-        const double mitte = (i + 0.5) * schritt - 0.5;
-        const int erste = int(std::floor(mitte - reichweite)) + 1;
-        double summe = 0;
-        std::vector<double> w(std::size_t(g.taps));
-        for (int k = 0; k < g.taps; ++k) {
-            w[std::size_t(k)] = lanczos3((erste + k - mitte) / breite);
-            summe += w[std::size_t(k)];
-        }
-        for (int k = 0; k < g.taps; ++k) {
-            const std::size_t j = std::size_t(i) * std::size_t(g.taps) + std::size_t(k);
-            g.lage[j] = std::clamp(erste + k, 0, ein - 1);
-            g.gewicht[j] = float(w[std::size_t(k)] / summe);
-        }
-    }
-    return g;
-}
-
-std::uint8_t byte(float v)
-{
-    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
-}
-
-Bild lanczos(Bild ein, int breite, int hoehe)
-{
-    if (ein.breite == breite && ein.hoehe == hoehe)
-        return ein;
-    const int k = ein.kanaele;
-    const Gewichte gb = gewichte(ein.breite, breite);
-    const Gewichte gh = gewichte(ein.hoehe, hoehe);
-    const std::size_t zeile = std::size_t(breite) * std::size_t(k);
-
-    // Across first, into floats, then down: the second pass runs along whole rows.
-    std::vector<float> quer(zeile * std::size_t(ein.hoehe));
-    for (int y = 0; y < ein.hoehe; ++y) {
-        const std::uint8_t* q = ein.pixel.data() + std::size_t(y) * std::size_t(ein.breite * k);
-        float* z = quer.data() + std::size_t(y) * zeile;
-        for (int x = 0; x < breite; ++x) {
-            const int* lage = gb.lage.data() + std::size_t(x) * std::size_t(gb.taps);
-            const float* w = gb.gewicht.data() + std::size_t(x) * std::size_t(gb.taps);
-            float summe[3] = {0, 0, 0};
-            for (int t = 0; t < gb.taps; ++t)
-                for (int c = 0; c < k; ++c)
-                    summe[c] += w[t] * q[lage[t] * k + c];
-            for (int c = 0; c < k; ++c)
-                z[x * k + c] = summe[c];
-        }
-    }
-
-    Bild aus;
-    aus.breite = breite;
-    aus.hoehe = hoehe;
-    aus.kanaele = k;
-    aus.pixel.resize(zeile * std::size_t(hoehe));
-    std::vector<float> summe(zeile);
-    for (int y = 0; y < hoehe; ++y) {
-        std::fill(summe.begin(), summe.end(), 0.0f);
-        for (int t = 0; t < gh.taps; ++t) {
-            const std::size_t j = std::size_t(y) * std::size_t(gh.taps) + std::size_t(t);
-            const float w = gh.gewicht[j];
-            const float* q = quer.data() + std::size_t(gh.lage[j]) * zeile;
-            for (std::size_t i = 0; i < zeile; ++i)
-                summe[i] += w * q[i];
-        }
-        std::uint8_t* z = aus.pixel.data() + std::size_t(y) * zeile;
-        for (std::size_t i = 0; i < zeile; ++i)
-            z[i] = byte(summe[i]);
-    }
-    return aus;
 }
 
 // The picture as shown for an EXIF orientation (2-8 mirror and/or turn it).
@@ -479,16 +577,16 @@ Bild aufrichten(Bild ein, int orientierung)
 
 bool Jpeg_schnell_umwandeln(const Auftrag& auftrag)
 {
-    Bytes datei;
-    if (!datei_lesen(auftrag.eingabe, &datei) || !ist_jpeg(datei))
+    Abbild datei;
+    if (!datei.oeffnen(auftrag.eingabe) || !ist_jpeg(datei))
         return false;
     Kopf kopf;
-    Plan plan;
+    Verkleinerer verkleinerer;
     Bild bild;
-    if (!dekodieren(datei, auftrag, &kopf, &plan, &bild))
+    if (!dekodieren(datei, auftrag, &kopf, &verkleinerer, &bild))
         return false;
-    datei = Bytes();
-    bild = aufrichten(lanczos(std::move(bild), plan.breite, plan.hoehe), kopf.orientierung);
+    datei.freigeben();
+    bild = aufrichten(std::move(bild), kopf.orientierung);
 
     unsigned char* daten = nullptr;
     unsigned long laenge = 0;
