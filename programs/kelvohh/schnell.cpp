@@ -224,7 +224,7 @@ Plan planen(const Auftrag& a, const Kopf& k)
     return p;
 }
 
-// Larger pictures go to libvips, which works in strips.
+// Outputs larger than this go to libvips, which works on them in strips.
 constexpr std::size_t groesster_puffer = std::size_t(1) << 30;
 
 // --- Resampling ---------------------------------------------------------------------------
