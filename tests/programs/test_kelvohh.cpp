@@ -5,12 +5,15 @@
 #include "../pictures/bildproben.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -495,6 +498,157 @@ INSTANTIATE_TEST_SUITE_P(Kelvohh, ExifOrientierung,
                                                    20},
                                            Gedreht{"Gestreckt", {"/resample=(20,20)"}, 20, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- JPEG to JPEG -------------------------------------------------------------------------
+
+// 40 x 30 in four quadrants (red, green / blue, yellow), so every mirror and turn shows.
+QImage vierfarbig()
+{
+    QImage bild(40, 30, QImage::Format_RGB32);
+    QPainter maler(&bild);
+    maler.fillRect(0, 0, 20, 15, Qt::red);
+    maler.fillRect(20, 0, 20, 15, Qt::green);
+    maler.fillRect(0, 15, 20, 15, Qt::blue);
+    maler.fillRect(20, 15, 20, 15, Qt::yellow);
+    return bild;
+}
+
+// Every EXIF orientation stands upright as Qt shows the input, with and without resampling.
+TEST(JpegNachJpeg, JedeOrientierungSteht)
+{
+    for (int orientierung = 1; orientierung <= 8; ++orientierung) {
+        for (const bool verkleinert : {false, true}) {
+            SCOPED_TRACE("Orientierung " + std::to_string(orientierung) +
+                         (verkleinert ? ", verkleinert" : ""));
+            Fall fall;
+            schreiben(fall.ord + "/ein.jpg", jpeg_mit_exif(vierfarbig(), orientierung));
+            QImageReader aufrecht(fall.ord + "/ein.jpg");
+            aufrecht.setAutoTransform(true);
+            const QImage soll = aufrecht.read();
+            QStringList args{"{ord}/ein.jpg", "/convert={ord}/aus.jpg"};
+            if (verkleinert)
+                args << "/resample=(20,20)"
+                     << "/aspectratio";
+            const Lauf lauf = kelvohh(args, fall.ord);
+            ASSERT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+            QImageReader leser(fall.ord + "/aus.jpg");
+            leser.setAutoTransform(false);
+            const QImage bild = leser.read();
+            ASSERT_EQ(bild.size(), verkleinert ? soll.size() / 2 : soll.size());
+            for (const QPointF& p : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75),
+                                     QPointF(0.75, 0.75)}) {
+                const QRgb ist = bild.pixel(int(p.x() * bild.width()), int(p.y() * bild.height()));
+                const QRgb erwartet =
+                    soll.pixel(int(p.x() * soll.width()), int(p.y() * soll.height()));
+                EXPECT_TRUE(aehnlich(ist, QColor(erwartet)))
+                    << p.x() << "," << p.y() << ": " << std::hex << ist << " statt " << erwartet;
+            }
+            EXPECT_EQ(exif_lesen(lesen(fall.ord + "/aus.jpg")).orientierung, 1);
+        }
+    }
+}
+
+enum class Jpegart { grau, progressiv, cmyk, gross, farbprofil };
+
+struct Jpegfall {
+    const char* name;
+    Jpegart art;
+    const char* groesse; // /resample=..., or empty
+    int breite;
+    int hoehe;
+};
+
+class JpegArten : public ::testing::TestWithParam<Jpegfall>
+{
+};
+
+TEST_P(JpegArten, FarbenUndGroesseStimmen)
+{
+    const Jpegfall& f = GetParam();
+    Fall fall;
+    const QString ein = fall.ord + "/ein.jpg";
+    QImage vorlage =
+        zweifarbig(f.art == Jpegart::gross ? 800 : 40, f.art == Jpegart::gross ? 600 : 30);
+    switch (f.art) {
+    case Jpegart::grau: {
+        QImage grau(40, 30, QImage::Format_Grayscale8);
+        grau.fill(220);
+        QPainter(&grau).fillRect(0, 0, 20, 30, QColor(40, 40, 40));
+        schreiben(ein, kodiert(grau, "jpeg"));
+        break;
+    }
+    case Jpegart::progressiv: {
+        QFile datei(ein);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        QImageWriter schreiber(&datei, "jpeg");
+        schreiber.setProgressiveScanWrite(true);
+        ASSERT_TRUE(schreiber.write(vorlage));
+        break;
+    }
+    case Jpegart::cmyk: {
+        const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
+        ASSERT_FALSE(vips.isEmpty()) << "vips (libvips-tools) fehlt";
+        schreiben(fall.ord + "/ein.png", kodiert(vorlage, "png"));
+        ASSERT_EQ(QProcess::execute(
+                      vips, {"icc_export", fall.ord + "/ein.png", ein, "--output-profile", "cmyk"}),
+                  0);
+        break;
+    }
+    case Jpegart::gross:
+        schreiben(ein, kodiert(vorlage, "jpeg"));
+        break;
+    case Jpegart::farbprofil:
+        vorlage.setColorSpace(QColorSpace::DisplayP3);
+        schreiben(ein, jpeg_mit_exif(vorlage, 1));
+        break;
+    }
+    QStringList args{ein, "/convert={ord}/aus.jpg"};
+    if (*f.groesse)
+        args << f.groesse << "/aspectratio";
+    const Lauf lauf = kelvohh(args, fall.ord);
+    ASSERT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+
+    const QImage bild(fall.ord + "/aus.jpg");
+    ASSERT_EQ(bild.size(), QSize(f.breite, f.hoehe));
+    const int mitte = f.hoehe / 2;
+    if (f.art == Jpegart::grau) {
+        EXPECT_TRUE(bild.isGrayscale());
+        EXPECT_NEAR(qGray(bild.pixel(1, mitte)), 40, 8);
+        EXPECT_NEAR(qGray(bild.pixel(f.breite - 2, mitte)), 220, 8);
+        EXPECT_NEAR(qGray(bild.pixel(f.breite / 2 - 3, mitte)), 40, 8);
+        EXPECT_NEAR(qGray(bild.pixel(f.breite / 2 + 2, mitte)), 220, 8);
+    } else {
+        // A printer's CMYK holds no pure blue; the halves must still be red and blue.
+        auto rot = [&](QRgb p) {
+            return f.art == Jpegart::cmyk ? qRed(p) > qBlue(p) + 100 : aehnlich(p, Qt::red);
+        };
+        auto blau = [&](QRgb p) {
+            return f.art == Jpegart::cmyk ? qBlue(p) > qRed(p) + 60 : aehnlich(p, Qt::blue);
+        };
+        EXPECT_TRUE(rot(bild.pixel(1, mitte)));
+        EXPECT_TRUE(blau(bild.pixel(f.breite - 2, mitte)));
+        // The boundary between the halves stays sharp and in the middle.
+        EXPECT_TRUE(rot(bild.pixel(f.breite / 2 - 3, mitte)));
+        EXPECT_TRUE(blau(bild.pixel(f.breite / 2 + 2, mitte)));
+    }
+    if (f.art == Jpegart::farbprofil) {
+        EXPECT_EQ(bild.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        EXPECT_EQ(exif_lesen(lesen(fall.ord + "/aus.jpg")).aufnahme, QByteArray(aufnahmedatum));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kelvohh, JpegArten,
+    ::testing::Values(
+        Jpegfall{"Grau", Jpegart::grau, "", 40, 30},
+        Jpegfall{"GrauVerkleinert", Jpegart::grau, "/resample=(20,0)", 20, 15},
+        Jpegfall{"Progressiv", Jpegart::progressiv, "/resample=(0,15)", 20, 15},
+        Jpegfall{"Cmyk", Jpegart::cmyk, "/resample=(20,20)", 20, 15},
+        Jpegfall{"BeimDekodierenVerkleinert", Jpegart::gross, "/resample=(100,100)", 100, 75},
+        Jpegfall{"BeimDekodierenTeilweiseVerkleinert", Jpegart::gross, "/resample=(333,333)", 333,
+                 250},
+        Jpegfall{"FarbprofilUndExifBleiben", Jpegart::farbprofil, "/resample=(20,20)", 20, 15}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Ended from outside -------------------------------------------------------------------
 
