@@ -13,8 +13,9 @@
 
 #include "files/dateisuche.h"
 #include "files/sicherung.h"
+#include "platform/forms/qt_plattform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -164,7 +165,10 @@ void zeile(const char* was, double k, double peer, const char* peerName, double 
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kelvo::QtPlattform plattform;
+    kelvo::setzePlattform(&plattform);
     const QString basis = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/var/tmp");
     const int laeufe = argc > 2 ? std::atoi(argv[2]) : 5;
     QTemporaryDir arbeit(basis + QStringLiteral("/kelvo_bench_XXXXXX"));
@@ -188,7 +192,6 @@ int main(int argc, char** argv)
 
     // Warm the caches.
     QStringList t;
-    prozessMs(QStringLiteral("cat"), {}, nullptr);
     kelvoSuche(gross, QStringLiteral("x"), QString(), &t);
     kelvoSuche(text, QString(), QStringLiteral("text"), &t);
 

@@ -20,6 +20,9 @@
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 
+#include <QFrame>
+#include <QLineEdit>
+
 namespace {
 QList<QWidget*> g_fenster;
 
@@ -36,6 +39,12 @@ void Fenster_erzeugen()
     kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
     kelvo::fensterdienste().texteVormerken = [](const QStringList& pfade) {
         kelvo::vormerken(kelvo::Vormerkart::Texte, pfade);
+    };
+    // The file search opens a hit and runs the editor's search strip on it.
+    kelvo::fensterdienste().editorSuchen = [](const QString& text) {
+        Form2HTML->Panel1->show();
+        Form2HTML->Edit1->setText(text);
+        Form2HTML->B_suchen1Click();
     };
     erzeuge(Form1);
     erzeuge(Form9frage);
