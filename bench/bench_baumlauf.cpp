@@ -79,9 +79,9 @@ void grosserBaum(const QString& wurzel)
 // eight holds "text" in some case, one in twenty has it in its name.
 void textbaum(const QString& wurzel)
 {
-    static const char* const woerter[] = {"Sonne ", "Mond ", "Haus ", "Garten ", "Foto ",
-                                          "Brief ", "Seite ", "Tabelle ", "Bild ", "Wort\n",
-                                          "<p>", "</p>\n", "Straße ", "Übung ", "Kontakt "};
+    static const char* const woerter[] = {"Sonne ", "Mond ",  "Haus ",    "Garten ", "Foto ",
+                                          "Brief ", "Seite ", "Tabelle ", "Bild ",   "Wort\n",
+                                          "<p>",    "</p>\n", "Straße ",  "Übung ",  "Kontakt "};
     std::mt19937 zufall(11);
     QByteArray inhalt;
     for (int a = 0; a < 20; ++a) {
@@ -99,8 +99,8 @@ void textbaum(const QString& wurzel)
                 if (art == 0)
                     inhalt.insert(qsizetype(zufall() % inhalt.size()), " TeXt ");
                 const char* endung = (d % 3 == 0) ? ".html" : (d % 3 == 1) ? ".txt" : ".css";
-                const QByteArray name = (zufall() % 20 == 0 ? "mein_Text_" : "seite_") +
-                                        QByteArray::number(d) + endung;
+                const QByteArray name =
+                    (zufall() % 20 == 0 ? "mein_Text_" : "seite_") + QByteArray::number(d) + endung;
                 schreiben(ordner + "/" + name, inhalt.constData(), size_t(inhalt.size()));
             }
         }
@@ -129,7 +129,8 @@ double kelvoSuche(const QString& ordner, const QString& name, const QString& tex
     uhr.start();
     kelvo::Suchstand stand;
     std::atomic<bool> stopp{false};
-    const kelvo::Suchergebnis e = kelvo::Dateisuche({ordner, name, text, true, false}, stand, stopp);
+    const kelvo::Suchergebnis e =
+        kelvo::Dateisuche({ordner, name, text, true, false}, stand, stopp);
     const double ms = double(uhr.nsecsElapsed()) / 1e6;
     *treffer = e.eintraege;
     return ms;
@@ -141,8 +142,8 @@ double kelvoSichern(const QString& ordner, const QString& ziel, int* kopiert)
     uhr.start();
     kelvo::Sicherungsstand stand;
     std::atomic<bool> stopp{false};
-    kelvo::Ordner_sichern({ordner, QStorageInfo(ordner).rootPath(), ziel, QString(), QString(), true},
-                          stand, stopp);
+    kelvo::Ordner_sichern(
+        {ordner, QStorageInfo(ordner).rootPath(), ziel, QString(), QString(), true}, stand, stopp);
     const double ms = double(uhr.nsecsElapsed()) / 1e6;
     *kopiert = stand.kopiert.load();
     return ms;
@@ -187,8 +188,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tmpfs kann nicht eingehängt werden (root nötig)\n");
         return 1;
     }
+    // The first copies go to folders emptied before each run; the re-runs to folders that
+    // hold the up-to-date copy of the text tree.
     const QString rsyncZiel = stick.path() + QStringLiteral("/rsync");
     const QString kelvoZiel = stick.path() + QStringLiteral("/kelvo");
+    const QString rsyncStand = stick.path() + QStringLiteral("/rsync_stand");
+    const QString kelvoStand = stick.path() + QStringLiteral("/kelvo_stand");
 
     // Warm the caches.
     QStringList t;
@@ -220,24 +225,25 @@ int main(int argc, char** argv)
 
         // Up-to-date re-run over the 100 000 files.
         if (lauf == 0) {
-            QDir().mkpath(rsyncZiel);
-            QDir().mkpath(kelvoZiel);
-            prozessMs(QStringLiteral("rsync"), {QStringLiteral("-a"), text + "/", rsyncZiel + "/"},
+            QDir().mkpath(rsyncStand);
+            QDir().mkpath(kelvoStand);
+            prozessMs(QStringLiteral("rsync"), {QStringLiteral("-a"), text + "/", rsyncStand + "/"},
                       nullptr);
-            kelvoSichern(text, kelvoZiel, &kopiert);
+            kelvoSichern(text, kelvoStand, &kopiert);
         }
-        rRe.push_back(prozessMs(QStringLiteral("rsync"),
-                                {QStringLiteral("-a"), QStringLiteral("--dry-run"), text + "/",
-                                 rsyncZiel + "/"},
-                                nullptr));
-        kRe.push_back(kelvoSichern(text, kelvoZiel, &kopiert));
+        rRe.push_back(prozessMs(
+            QStringLiteral("rsync"),
+            {QStringLiteral("-a"), QStringLiteral("--dry-run"), text + "/", rsyncStand + "/"},
+            nullptr));
+        kRe.push_back(kelvoSichern(text, kelvoStand, &kopiert));
         if (kopiert != 0)
             std::fprintf(stderr, "Wiederholung kopierte %d Dateien\n", kopiert);
 
         // Searches.
         QStringList peer, eigen;
         fName.push_back(prozessMs(QStringLiteral("find"),
-                                  {text, QStringLiteral("-iname"), QStringLiteral("*text*")}, &peer));
+                                  {text, QStringLiteral("-iname"), QStringLiteral("*text*")},
+                                  &peer));
         kName.push_back(kelvoSuche(text, QStringLiteral("text"), QString(), &eigen));
         trefferGleich = trefferGleich && gleich(peer, eigen);
         gText.push_back(prozessMs(QStringLiteral("grep"),
