@@ -153,7 +153,17 @@ bool gleich(QStringList a, QStringList b)
 {
     a.sort();
     b.sort();
-    return a == b;
+    if (a == b)
+        return true;
+    const QSet<QString> nurA =
+        QSet<QString>(a.begin(), a.end()) - QSet<QString>(b.begin(), b.end());
+    const QSet<QString> nurB =
+        QSet<QString>(b.begin(), b.end()) - QSet<QString>(a.begin(), a.end());
+    std::fprintf(stderr, "%lld / %lld Treffer; nur beim Vergleich: %s; nur bei kelvo: %s\n",
+                 qlonglong(a.size()), qlonglong(b.size()),
+                 nurA.isEmpty() ? "-" : qPrintable(*nurA.begin()),
+                 nurB.isEmpty() ? "-" : qPrintable(*nurB.begin()));
+    return false;
 }
 
 void zeile(const char* was, double k, double peer, const char* peerName, double ziel)
@@ -174,7 +184,8 @@ int main(int argc, char** argv)
     const int laeufe = argc > 2 ? std::atoi(argv[2]) : 5;
     QTemporaryDir arbeit(basis + QStringLiteral("/kelvo_bench_XXXXXX"));
     const QString gross = arbeit.path() + QStringLiteral("/gross");
-    const QString text = arbeit.path() + QStringLiteral("/text");
+    // No folder name holds the searched text: find compares names, kelvo whole paths.
+    const QString text = arbeit.path() + QStringLiteral("/schrift");
     QDir().mkpath(gross);
     QDir().mkpath(text);
     std::fprintf(stderr, "Bäume werden angelegt ...\n");
