@@ -159,7 +159,7 @@ bool Neufassung::abschliessen(qint64 erwarteteGroesse, QString* fehler,
     if (ok && m_uid >= 0)
         [[maybe_unused]] const int eigentuemer = ::fchown(m_fd, uid_t(m_uid), gid_t(m_gid));
     ok = ok && ::fchmod(m_fd, m_modus) == 0 && (!m_zeiten || ::futimens(m_fd, m_zeiten) == 0) &&
-         ::fsync(m_fd) == 0;
+         (!m_syncen || ::fsync(m_fd) == 0);
     if (!ok && m_fehler.isEmpty())
         m_fehler = errnoText();
     const int fd = m_fd;
@@ -179,6 +179,8 @@ bool Neufassung::abschliessen(qint64 erwarteteGroesse, QString* fehler,
         return false;
     }
     m_temp.clear();
+    if (!m_syncen)
+        return true;
     // Make the rename itself durable.
     const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(m_ziel)).absolutePath());
     const int ordnerFd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -199,7 +201,7 @@ bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehl
     return neu.abschliessen(bytes.size(), fehler);
 }
 
-bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
+bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler, bool syncen)
 {
     if (!istRegulaereDatei(quelle)) {
         setzeFehler(fehler, QStringLiteral("keine Datei: ") + quelle);
@@ -217,7 +219,11 @@ bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler)
     Neufassung neu(ziel, st.st_mode & 0777);
     const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
     neu.zeitenSetzen(zeiten);
-    std::vector<char> puffer(1 << 20);
+    if (!syncen)
+        neu.ohneSync();
+    // One buffer per thread: a fresh megabyte for each of thousands of small files costs more
+    // than their copying.
+    thread_local std::vector<char> puffer(1 << 20);
     bool ok = neu.offen();
     while (ok) {
         const ssize_t n = ::read(ein, puffer.data(), puffer.size());

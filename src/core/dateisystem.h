@@ -34,6 +34,9 @@ public:
     // Applied to the temporary file before it is renamed; both are optional.
     void besitzerSetzen(unsigned uid, unsigned gid) { m_uid = int(uid); m_gid = int(gid); }
     void zeitenSetzen(const struct timespec* zeiten) { m_zeiten = zeiten; }
+    // Leaves out the syncs of the file and its folder, for a batch that syncs the whole
+    // file system once at its end.
+    void ohneSync() { m_syncen = false; }
     // Checks that erwarteteGroesse bytes were written (-1: what was written), syncs and
     // renames over the target. vorDemErsetzen runs after the file is complete and before the
     // rename; when it fails, nothing is replaced (its text is in fehler).
@@ -50,6 +53,7 @@ private:
     int m_uid = -1;
     int m_gid = -1;
     const struct timespec* m_zeiten = nullptr;
+    bool m_syncen = true;
     qint64 m_geschrieben = 0;
     bool m_ok = true;
     QString m_fehler;
@@ -63,8 +67,10 @@ unsigned neueDateiModus();
 bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehler = nullptr);
 
 // Copies quelle to ziel (replacing ziel) through a temporary file beside ziel, checks the
-// size and gives the copy the source's modification time.
-bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+// size and gives the copy the source's modification time. With syncen false the copy is not
+// synced: the caller syncs the target's file system when its batch is done (syncfs).
+bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr,
+                   bool syncen = true);
 
 // Renames quelle to ziel; an existing ziel makes it fail. Across file systems the file is
 // copied (keeping its time) and the source deleted only after the copy is complete; a source

@@ -69,6 +69,11 @@ struct Fensterdienste {
     // The upright size of a picture file for an <img> tag, from the picture rules; set with
     // the windows at start.
     std::function<QSize(const QString& pfad)> bildgroesseFuerTag;
+    // The editor's search for text, as its search strip runs it on the open document: the caret
+    // goes to the first line with the text and all occurrences are marked.
+    std::function<void(const QString& text)> editorSuchen;
+    // Marks files for copying or moving (the marked texts), written to their file at once.
+    std::function<void(const QStringList& pfade)> texteVormerken;
 };
 Fensterdienste& fensterdienste();
 

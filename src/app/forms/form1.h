@@ -138,6 +138,8 @@ public slots:
     void MI1_leeerenordnerloeschenClick();
     void MI1_umbennenClick();
     void MI1_anzahlClick();
+    void MI1_suchenClick();
+    void MI1_aufFestplatteClick();
     void MI_groesseClick();
     void MI1_ae_etcClick();
     void MI_schreibschutzwegClick();

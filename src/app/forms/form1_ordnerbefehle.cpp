@@ -8,8 +8,11 @@
 #include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/ordnerbefehle.h"
+#include "core/programm.h"
 #include "editor/forms/tform2html.h"
+#include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform4umbenennen.h"
+#include "files/forms/tform9suchen.h"
 #include "platform/plattform.h"
 
 #include <QAction>
@@ -45,6 +48,8 @@ void TForm1::ordnerbefehleVerbinden()
     verbinden("MI1_leeerenordnerloeschen", &TForm1::MI1_leeerenordnerloeschenClick);
     verbinden("MI1_umbennen", &TForm1::MI1_umbennenClick);
     verbinden("MI1_anzahl", &TForm1::MI1_anzahlClick);
+    verbinden("MI1_suchen", &TForm1::MI1_suchenClick);
+    verbinden("MI1_aufFestplatte", &TForm1::MI1_aufFestplatteClick);
     verbinden("MI_groesse", &TForm1::MI_groesseClick);
     verbinden("MI1_ae_etc", &TForm1::MI1_ae_etcClick);
     verbinden("MI_schreibschutzweg", &TForm1::MI_schreibschutzwegClick);
@@ -178,4 +183,23 @@ void TForm1::MI2_BildumbenennenClick()
 void TForm1::MI3_textumbenennenClick()
 {
     umbenennen(false);
+}
+
+void TForm1::MI1_suchenClick()
+{
+    Form9suchen->Suche_Abbruch = false;
+    const QList<QRect> schirme = kelvo::plattform().bildschirme();
+    if (Zweitmonitor_Modus && schirme.size() > 1) {
+        Form9suchen->move(schirme[1].width(), Form9suchen->y());
+        QPalette farben = Form9suchen->Panel1->palette();
+        farben.setColor(QPalette::Window, QColor(0xAA, 0xFF, 0xFF));
+        Form9suchen->Panel1->setPalette(farben);
+    }
+    Form9suchen->exec();
+}
+
+void TForm1::MI1_aufFestplatteClick()
+{
+    Form3auffestplatte->Fuellen(TForm3auffestplatte::Laufwerke(), aktueller_Ordner());
+    Form3auffestplatte->exec();
 }

@@ -1,24 +1,30 @@
 #include "app/forms/formulare.h"
 
+#include "app/vormerken.h"
 #include "core/explorer.h"
 #include "pictures/bilddatei.h"
 
-#include "platform/forms/dialogfenster.h"
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
+#include "files/forms/tform9suchen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform4uebersicht.h"
+#include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
+
+#include <QFrame>
+#include <QLineEdit>
 
 namespace {
 QList<QWidget*> g_fenster;
@@ -34,6 +40,15 @@ template <class T> T* erzeuge(T*& ziel)
 void Fenster_erzeugen()
 {
     kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
+    kelvo::fensterdienste().texteVormerken = [](const QStringList& pfade) {
+        kelvo::vormerken(kelvo::Vormerkart::Texte, pfade);
+    };
+    // The file search opens a hit and runs the editor's search strip on it.
+    kelvo::fensterdienste().editorSuchen = [](const QString& text) {
+        Form2HTML->Panel1->show();
+        Form2HTML->Edit1->setText(text);
+        Form2HTML->B_suchen1Click();
+    };
     erzeuge(Form1);
     erzeuge(Form9frage);
     erzeuge(Form2bild);

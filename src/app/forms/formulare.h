@@ -1,6 +1,5 @@
 #pragma once
 // The program's windows: one object of each class, created at start in a fixed order.
-#include <QList>
 #include "app/forms/form1.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
@@ -9,8 +8,10 @@
 #include "editor/forms/tform9loeschpuffer.h"
 #include "editor/forms/tform9farbe.h"
 #include "files/forms/tform2papierkorb.h"
+#include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform4umbenennen.h"
 #include "files/forms/tform9loeschen.h"
+#include "files/forms/tform9suchen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
@@ -20,6 +21,7 @@
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9binaer.h"
+#include <QList>
 class QWidget;
 
 class TForm99test;
@@ -32,12 +34,10 @@ class TForm3bild;
 class TForm3Favoriten_w;
 class TForm3links;
 class TForm3Bildspeichernalle;
-class TForm9suchen;
 class TForm2abild;
 class TForm9version;
 class TForm9zwischen;
 class TForm1hilfe;
-class TForm3auffestplatte;
 class TForm2_addition;
 class TForm3_vorlage;
 
@@ -51,12 +51,10 @@ inline TForm3bild* Form3bild = nullptr;
 inline TForm3Favoriten_w* Form3Favoriten_w = nullptr;
 inline TForm3links* Form3links = nullptr;
 inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
-inline TForm9suchen* Form9suchen = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
-inline TForm3auffestplatte* Form3auffestplatte = nullptr;
 inline TForm2_addition* Form2_addition = nullptr;
 inline TForm3_vorlage* Form3_vorlage = nullptr;
 

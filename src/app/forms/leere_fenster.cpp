@@ -50,11 +50,6 @@ TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("Form3Bildspeichernalle"));
 }
 
-TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9suchen"));
-}
-
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2abild"));
@@ -73,11 +68,6 @@ TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1hilfe"));
-}
-
-TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3auffestplatte"));
 }
 
 TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)

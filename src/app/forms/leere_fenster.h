@@ -63,12 +63,6 @@ public:
     explicit TForm3Bildspeichernalle(QWidget* parent = nullptr);
 };
 
-class TForm9suchen : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9suchen(QWidget* parent = nullptr);
-};
-
 class TForm2abild : public QDialog {
     Q_OBJECT
 public:
@@ -91,12 +85,6 @@ class TForm1hilfe : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1hilfe(QWidget* parent = nullptr);
-};
-
-class TForm3auffestplatte : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3auffestplatte(QWidget* parent = nullptr);
 };
 
 class TForm2_addition : public QDialog {

@@ -233,8 +233,10 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
     frei.sort();
     EXPECT_EQ(frei, QStringList({"MI1_ae_etc",
                                  "MI1_anzahl",
+                                 "MI1_aufFestplatte",
                                  "MI1_leeerenordnerloeschen",
                                  "MI1_neuer_ordner",
+                                 "MI1_suchen",
                                  "MI1_umbennen",
                                  "MI1_windows",
                                  "MI2_Bildumbenennen",

@@ -1,0 +1,69 @@
+#pragma once
+// The walk over a folder tree that the backup to another drive and the file search share.
+// It reports regular files only: symbolic links are neither followed nor reported, devices,
+// FIFOs and sockets are skipped, and folders of pseudo file systems (proc, sysfs, devtmpfs …)
+// are never entered. Folders given as left out (the walk's own target) are never entered
+// either, also when they only come into being during the walk.
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+
+namespace kelvo
+{
+
+// A regular file met by the walk. ordner ends with a separator.
+struct Baumdatei {
+    const QString& ordner;
+    const QString& name;
+    qint64 groesse;
+    struct timespec geaendert;
+    QString pfad() const { return ordner + name; }
+};
+
+struct Baumlaufoptionen {
+    bool unterordner = true;
+    // Names beginning with "." are left out: files, folders, or both.
+    bool punktdateienAuslassen = false;
+    bool punktordnerAuslassen = true;
+    // Folders on another file system than the start folder are not entered.
+    bool einDateisystem = false;
+    // Folders never entered (nor anything below them), e.g. the walk's own target.
+    QStringList auslassen;
+    // Tested before every file and every folder; a set flag ends the walk.
+    const std::atomic<bool>* stopp = nullptr;
+};
+
+class Baumlauf
+{
+public:
+    explicit Baumlauf(Baumlaufoptionen optionen);
+
+    // Walks ordner (with or without trailing separator), depth first in the order the file
+    // system lists the entries: datei for every file, ordnerFertig after the files and
+    // subfolders of a folder. Returns false when the walk was stopped.
+    bool laufen(const QString& ordner, const std::function<void(const Baumdatei&)>& datei,
+                const std::function<void(const QString& ordner)>& ordnerFertig = {});
+
+    // Folders that could not be read, each with the reason ("pfad | Grund").
+    const QStringList& fehler() const { return m_fehler; }
+
+private:
+    struct Zustand;
+    bool ordnerLaufen(int fd, const QString& ordner, Zustand& z);
+
+    Baumlaufoptionen m_optionen;
+    QStringList m_fehler;
+};
+
+// True for the types of file systems that hold no user files (proc, sysfs, devtmpfs, cgroup …).
+bool istPseudoDateisystem(const QByteArray& typ);
+
+// The file-system type of the volume that holds pfad ("ext4", "vfat" …), from the mount
+// table; empty when unknown.
+QByteArray dateisystemTyp(const QString& pfad);
+
+} // namespace kelvo
