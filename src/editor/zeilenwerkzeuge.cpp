@@ -1,5 +1,7 @@
 #include "editor/zeilenwerkzeuge.h"
 
+#include "core/speicherseiten.h"
+
 #include <QByteArrayMatcher>
 #include <QHash>
 #include <QStringView>
@@ -171,6 +173,7 @@ QByteArray alleErsetzen(QByteArrayView text, QByteArrayView alt, QByteArrayView 
     if (anzahl == 0)
         return text.toByteArray();
     QByteArray r(n + anzahl * (neu.size() - m), Qt::Uninitialized);
+    grosseSeiten(r.data(), size_t(r.size()));
     char* ziel = r.data();
     qsizetype ab = 0;
     for (qsizetype h = finden(0); h >= 0; h = finden(h + m)) {
@@ -274,6 +277,8 @@ QString gleicheZeilen(const QStringList& zeilen)
         laenge += z.size() + 16;
     QString r;
     r.reserve(laenge);
+    // The result is written once from front to back: huge pages spare a fault every 4 KB.
+    grosseSeiten(r.data(), size_t(r.capacity()) * sizeof(QChar));
     char16_t puffer[64];
     for (qsizetype i = 0; i < n; ++i) {
         const QString& z = zeilen[i];
