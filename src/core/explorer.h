@@ -74,6 +74,9 @@ struct Fensterdienste {
     std::function<void(const QString& text)> editorSuchen;
     // Marks files for copying or moving (the marked texts), written to their file at once.
     std::function<void(const QStringList& pfade)> texteVormerken;
+    // The mapping table of local folders and server addresses, filled from the settings for
+    // the editor's document and shown modally.
+    std::function<void(const QString& editordatei)> internetzuordnungZeigen;
 };
 Fensterdienste& fensterdienste();
 

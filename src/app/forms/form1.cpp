@@ -431,6 +431,8 @@ void TForm1::closeEvent(QCloseEvent* e)
 // The settings were written by closeEvent, which keeps the window open when that fails.
 void TForm1::FormDestroy()
 {
+    if (Form2HTML)
+        Form2HTML->Vorschaudateien_entfernen();
     vorgemerkte_Bilder.clear();
     vorgemerkte_Texte.clear();
     Bildpuffer1 = Bildpuffer2 = Bildpuffer3 = QImage();

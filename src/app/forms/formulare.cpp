@@ -20,10 +20,14 @@
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
+#include "tools/forms/tform3_internet.h"
+#include "tools/forms/tform3favoriten.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QLineEdit>
 
 namespace {
@@ -91,6 +95,20 @@ void Fenster_erzeugen()
     erzeuge(Form3_vorlage);
     erzeuge(Form9loeschpuffer);
     erzeuge(Form9gleicheZeilen);
+
+    // The favourite menus of the main window fill themselves when first opened; their
+    // editors, created after the main window, rebuild them.
+    const auto favoriten = [](const char* menue, const char* verwalten,
+                              TForm3FavoritenBasis* fenster) {
+        auto* m = Form1->findChild<QMenu*>(QLatin1String(menue));
+        fenster->menueSetzen(m);
+        QObject::connect(m, &QMenu::aboutToShow, fenster, &TForm3FavoritenBasis::menueOeffnet);
+        QAction* a = Form1->menuEintrag(QLatin1String(verwalten));
+        a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, fenster, &TForm3FavoritenBasis::verwalten);
+    };
+    favoriten("MI_Favoriten", "MI_Fav_verwalten_lokal", Form3Favoriten);
+    favoriten("MI_Fav_web", "MI_Fav_verwalten_web", Form3Favoriten_w);
 }
 
 QList<QWidget*> alle_Fenster()

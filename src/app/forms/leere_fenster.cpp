@@ -20,24 +20,9 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3Bildspeichern"));
 }
 
-TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3_internet"));
-}
-
-TForm3Favoriten::TForm3Favoriten(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3Favoriten"));
-}
-
 TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3bild"));
-}
-
-TForm3Favoriten_w::TForm3Favoriten_w(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3Favoriten_w"));
 }
 
 TForm3links::TForm3links(QWidget* parent) : QDialog(parent)

@@ -27,28 +27,10 @@ public:
     explicit TForm3Bildspeichern(QWidget* parent = nullptr);
 };
 
-class TForm3_internet : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3_internet(QWidget* parent = nullptr);
-};
-
-class TForm3Favoriten : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3Favoriten(QWidget* parent = nullptr);
-};
-
 class TForm3bild : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3bild(QWidget* parent = nullptr);
-};
-
-class TForm3Favoriten_w : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3Favoriten_w(QWidget* parent = nullptr);
 };
 
 class TForm3links : public QDialog {

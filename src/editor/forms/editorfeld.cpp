@@ -3,11 +3,14 @@
 #include "editor/kodierung.h"
 #include "editor/zeilenwerkzeuge.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace kelvo
@@ -474,6 +477,24 @@ void Editorfeld::keyPressEvent(QKeyEvent* e)
         return;
     }
     QsciScintilla::keyPressEvent(e);
+}
+
+void Editorfeld::contextMenuEvent(QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> menue(createStandardContextMenu());
+    if (!menue)
+        return;
+    if (kontextmenueErgaenzen) {
+        long position = SendScintilla(SCI_GETCURRENTPOS);
+        if (e->reason() == QContextMenuEvent::Mouse) {
+            const QPoint p = viewport()->mapFromGlobal(e->globalPos());
+            const long unter = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, long(p.x()), long(p.y()));
+            if (unter >= 0)
+                position = unter;
+        }
+        kontextmenueErgaenzen(menue.get(), position);
+    }
+    menue->exec(e->globalPos());
 }
 
 } // namespace kelvo

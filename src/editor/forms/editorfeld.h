@@ -84,6 +84,12 @@ public:
     // The marked occurrences as (position, length) in bytes.
     QList<std::pair<qsizetype, qsizetype>> markierteFundstellen() const;
     static constexpr int indikatorFund = 8;
+    // Unknown words of the spelling check.
+    static constexpr int indikatorRechtschreibung = 9;
+
+    // Adds entries at the top of the context menu for the text position (bytes) under the
+    // mouse or, from the keyboard, the caret.
+    std::function<void(QMenu* menue, long position)> kontextmenueErgaenzen;
 
 signals:
     void escape();
@@ -92,6 +98,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     QByteArray bereich(long anfang, long ende) const;

@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
+#include "editor/rechtschreibung.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,6 +113,7 @@ TForm2HTML::~TForm2HTML()
 void TForm2HTML::FormDestroy()
 {
     kelvo::fensterdienste().editorschriftSetzen = nullptr;
+    Vorschaudateien_entfernen();
     if (Browserprozess && Browserprozess->state() != QProcess::NotRunning) {
         Browserprozess->terminate();
         if (!Browserprozess->waitForFinished(2000))
@@ -295,12 +298,14 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_ansiClick);
     eintrag(m, "MenuItem2MI_zug_css", QStringLiteral("Lade zugehörige CSS-Datei"),
             &TForm2HTML::MenuItem2MI_zug_cssClick);
-    eintrag(m, "MI_im_browser_zeigen", QStringLiteral("Im eigenen Browser zeigen"), spaeter,
+    eintrag(m, "MI_im_browser_zeigen", QStringLiteral("Im eigenen Browser zeigen"),
+            &TForm2HTML::MI_im_browser_zeigenClick,
             QKeySequence(Qt::Key_F9));
-    eintrag(m, "MI_standardbrowser", QStringLiteral("Im Standardwebbrowser zeigen"), spaeter);
-    eintrag(m, "MI_internet", QStringLiteral("Internet zeigen"), spaeter);
+    eintrag(m, "MI_standardbrowser", QStringLiteral("Im Standardwebbrowser zeigen"),
+            &TForm2HTML::MI_standardbrowserClick);
+    eintrag(m, "MI_internet", QStringLiteral("Internet zeigen"), &TForm2HTML::MI_internetClick);
     eintrag(m, "MI_Internetzuordnungstabelle", QStringLiteral("Internetzuordnungstabelle zeigen"),
-            spaeter);
+            &TForm2HTML::MI_InternetzuordnungstabelleClick);
     eintrag(m, "MI_vorlage", QStringLiteral("Als Vorlage in extra Fenster zuoberst"), spaeter);
     eintrag(m, "MI_speichern", QStringLiteral("Speichern"), &TForm2HTML::MI_speichernClick,
             QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -310,12 +315,14 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_speichernClick);
     eintrag(m, "MI_tmpspeichern", QStringLiteral("Temporär speichern"),
             &TForm2HTML::MI_tmpspeichernClick, QKeySequence(Qt::ALT | Qt::Key_S));
-    eintrag(m, "MI_Druckenueberbrowser", QStringLiteral("Drucken über Browser"), spaeter);
+    eintrag(m, "MI_Druckenueberbrowser", QStringLiteral("Drucken über Browser"),
+            &TForm2HTML::MI_DruckenueberbrowserClick);
     eintrag(m, "MenuItem3", QStringLiteral("Beenden"), &TForm2HTML::MenuItem3Click,
             QKeySequence(Qt::ALT | Qt::Key_F4));
 
     MI_fenster = neuesMenue(MainMenu1, "MI_fenster", QStringLiteral("Fenster"));
-    eintrag(MI_fenster, "MI_Quelltext", QStringLiteral("Quelltext des kelvo-Browsers"), spaeter);
+    eintrag(MI_fenster, "MI_Quelltext", QStringLiteral("Quelltext des kelvo-Browsers"),
+            &TForm2HTML::MI_QuelltextClick);
     eintrag(MI_fenster, "MI_neu", QStringLiteral("Neu..."), &TForm2HTML::MI_neuClick);
     connect(MI_fenster, &QMenu::aboutToShow, this, &TForm2HTML::MI_fensterClick);
 
@@ -376,7 +383,8 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_Bild_einfuegen", QStringLiteral("Bild(er) einfügen"),
             &TForm2HTML::MI_Bild_einfuegenClick);
     eintrag(m, "MI_Bild_zeigen",
-            QStringLiteral("Bild zeigen, wenn ausgewähltes \"xyz.jpg\" etc. ist."), spaeter);
+            QStringLiteral("Bild zeigen, wenn ausgewähltes \"xyz.jpg\" etc. ist."),
+            &TForm2HTML::MI_Bild_zeigenClick);
     eintrag(m, "MI_sonntag", QStringLiteral("\"Sonntag\", \"Montag\" ... fett"),
             &TForm2HTML::MI_sonntagClick);
     eintrag(
@@ -387,9 +395,12 @@ void TForm2HTML::menuesErzeugen()
     m = neuesMenue(MainMenu1, "MenuItem9", QStringLiteral("Bild/Datei zeigen"));
     eintrag(m, "MI_uebersicht", QStringLiteral("Übersicht über alle Links (Bilder, HTML etc.)"),
             spaeter);
-    eintrag(m, "MI_Bildlink", QStringLiteral("Wenn Cursor in Zeile mit Bild-Link"), spaeter);
-    eintrag(m, "MI_Textlink", QStringLiteral("Wenn Cursor in Zeile mit Text-Link"), spaeter);
-    eintrag(m, "MI_Weblink", QStringLiteral("Wenn Cursor in Zeile mit Weblink"), spaeter);
+    eintrag(m, "MI_Bildlink", QStringLiteral("Wenn Cursor in Zeile mit Bild-Link"),
+            &TForm2HTML::MI_BildlinkClick);
+    eintrag(m, "MI_Textlink", QStringLiteral("Wenn Cursor in Zeile mit Text-Link"),
+            &TForm2HTML::MI_TextlinkClick);
+    eintrag(m, "MI_Weblink", QStringLiteral("Wenn Cursor in Zeile mit Weblink"),
+            &TForm2HTML::MI_WeblinkClick);
 
     m = neuesMenue(MainMenu1, "MI_extras", QStringLiteral("Extras"));
     eintrag(m, "MI_inloeschpuffer", QStringLiteral("Löschpuffer"),
@@ -408,7 +419,8 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_ersetze_a_durch_bClick);
     eintrag(m, "MI_gleicheZ", QStringLiteral("Gleiche Zeilen suchen"),
             &TForm2HTML::MI_gleicheZClick);
-    eintrag(m, "MI_validierung", QStringLiteral("HTML/CSS-Validierung"), spaeter);
+    eintrag(m, "MI_validierung", QStringLiteral("HTML/CSS-Validierung"),
+            &TForm2HTML::MI_validierungClick);
     eintrag(m, "MI_dateipfad", QStringLiteral("Dateipfad in die Zwischenablage"),
             &TForm2HTML::MI_dateipfadClick);
     // Opens the clipboard store window, which is not built yet. The editor's undo keeps
@@ -421,7 +433,9 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_ausschneiden", QStringLiteral("Rechteck im Ausgewählten ausschneiden/einfügen"),
             &TForm2HTML::MI_ausschneidenClick);
     eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), spaeter, QKeySequence(Qt::Key_F4));
-    eintrag(m, "MI_rechtschreibung", QStringLiteral("Rechtschreibung überprüfen"), spaeter);
+    eintrag(m, "MI_rechtschreibung", QStringLiteral("Rechtschreibung überprüfen"),
+            &TForm2HTML::MI_rechtschreibungClick)
+        ->setCheckable(true);
     QAction* vergleichen =
         eintrag(m, "MI_vergleichen", QStringLiteral("Datei 1 und Datei 2 vergleichen"), spaeter);
     vergleichen->setToolTip(
@@ -561,6 +575,19 @@ void TForm2HTML::SynEdit1Modified(int position, int art, int zeilenDazu)
     const int zeile =
         int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(position)));
     SynEdit1->zeilenMarkieren(zeile, 1 + std::max(zeilenDazu, 0));
+    if (!m_rechtschreibungAn)
+        return;
+    // The marks are set again after the change: not while the control reports it.
+    const bool geplant = m_rechtschreibungVon >= 0;
+    m_rechtschreibungVon = geplant ? std::min(m_rechtschreibungVon, zeile) : zeile;
+    m_rechtschreibungBis = std::max(m_rechtschreibungBis, zeile + std::max(zeilenDazu, 0));
+    if (!geplant)
+        QTimer::singleShot(0, this, [this] {
+            const int von = m_rechtschreibungVon;
+            const int bis = m_rechtschreibungBis;
+            m_rechtschreibungVon = m_rechtschreibungBis = -1;
+            rechtschreibungMarkieren(von, bis);
+        });
 }
 
 void TForm2HTML::keyPressEvent(QKeyEvent* e)

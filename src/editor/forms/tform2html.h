@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QFont>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QFile;
@@ -30,10 +32,12 @@ class QsciLexerCSS;
 class QsciLexerHTML;
 class QsciLexerJavaScript;
 class QsciLexerPascal;
+class TForm9pruefung;
 
 namespace kelvo
 {
 class Editorfeld;
+class Rechtschreibung;
 }
 
 class TForm2HTML : public QDialog
@@ -127,6 +131,19 @@ public:
     // The report's whole text, set in one step.
     void Bericht_setzen(const QString& text);
 
+    // The document in the own browser, one browser window at a time: an earlier one started
+    // from here is ended first.
+    void Browser_zeigen(const QString& pfad);
+    // Page margin in cm for printing through the browser; kept for the run.
+    QString Randbreite = QStringLiteral("2");
+    // Removes the preview files written beside documents (and "kelvotmp.html") at the end.
+    void Vorschaudateien_entfernen();
+    // The hunspell marks are on (MI_rechtschreibung checked) and the words marked now.
+    bool rechtschreibungAn() const;
+    QStringList markierteWoerter() const;
+    // The window of the local HTML check; nullptr before the first check.
+    TForm9pruefung* pruefung() const { return m_pruefung; }
+
     // The editor text and caret as the rules see them (lines joined by CR LF; 1-based line).
     QString editortext() const;
     int cursorzeile() const;
@@ -186,6 +203,20 @@ public slots:
     void MI_Bild_einfuegenClick();
     void MI_sonntagClick();
 
+    // Browser, outside checks and links of the caret line.
+    void MI_im_browser_zeigenClick();
+    void MI_standardbrowserClick();
+    void MI_internetClick();
+    void MI_InternetzuordnungstabelleClick();
+    void MI_DruckenueberbrowserClick();
+    void MI_validierungClick();
+    void MI_rechtschreibungClick();
+    void MI_QuelltextClick();
+    void MI_Bild_zeigenClick();
+    void MI_BildlinkClick();
+    void MI_TextlinkClick();
+    void MI_WeblinkClick();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
@@ -236,6 +267,26 @@ private:
     // Replaces the selection as the markup command asks and places the caret.
     void einfuegen(const kelvo::Einfuegung& e);
     void markup(kelvo::Markupbefehl befehl);
+
+    // The editor text as a page written to the preview file; its path, or empty after the
+    // failure was reported.
+    QString vorschauSchreiben();
+    QString dokumentordner() const;
+    QString caretzeilenText() const;
+    void htmlPruefen();
+    void rechtschreibungMarkieren(int ersteZeile, int letzteZeile);
+    void rechtschreibungLoeschen();
+    void rechtschreibungKontextmenue(QMenu* menue, long position);
+
+    QStringList m_vorschaudateien;
+    // Folder of the browser program started last: it writes "kelvoy.ini" there.
+    QString m_browserordner;
+    TForm9pruefung* m_pruefung = nullptr;
+    std::unique_ptr<kelvo::Rechtschreibung> m_rechtschreibung;
+    bool m_rechtschreibungAn = false;
+    // Lines changed since the spelling marks were last set (-1: none).
+    int m_rechtschreibungVon = -1;
+    int m_rechtschreibungBis = -1;
 
     QFileDialog* m_speicherdialog = nullptr;
     QsciLexer* m_lexer = nullptr;

@@ -89,6 +89,7 @@ void TForm2HTML::textGesetzt()
     m_still = false;
     L_zeilen->setText(kelvo::zeilenText(SynEdit1->lines()));
     zeilennummernBreite();
+    rechtschreibungMarkieren(0, SynEdit1->lines() - 1);
 }
 
 void TForm2HTML::geaendertSetzen(bool geaendert)
@@ -505,7 +506,6 @@ void TForm2HTML::MI_fensterClick()
     const QList<QAction*> eintraege = MI_fenster->actions();
     const QStringList beschriftungen = fensterliste();
     for (qsizetype i = 1; i < eintraege.size(); ++i) {
-        // The browser's source view belongs to the preview tools, not built yet.
         if (eintraege[i]->objectName() == QLatin1String("MI_Quelltext"))
             continue;
         eintraege[i]->setEnabled(kelvo::fenstereintragAktiv(beschriftungen[i], Editordatei));

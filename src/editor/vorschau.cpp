@@ -1,0 +1,180 @@
+#include "editor/vorschau.h"
+
+#include "editor/dokument.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+QString Link_aus_Zeile(const QString& zeile, const QString& ext)
+{
+    const qsizetype fund = zeile.indexOf(ext);
+    if (fund < 0 || ext.isEmpty())
+        return QString();
+    qsizetype i = fund + ext.size();
+    while (i < zeile.size() && zeile[i] != QLatin1Char('"') && zeile[i] != QLatin1Char(')'))
+        ++i;
+    qsizetype j = fund - 1;
+    while (j >= 0 && zeile[j] != QLatin1Char('"') && zeile[j] != QLatin1Char('('))
+        --j;
+    if (j < 0)
+        return QString();
+    return zeile.mid(j + 1, i - j - 1);
+}
+
+namespace kelvo
+{
+
+QString linkDateiname(const QString& link)
+{
+    QString name = link;
+    for (const QChar ende : {QLatin1Char('#'), QLatin1Char('?')}) {
+        const qsizetype p = name.indexOf(ende);
+        if (p >= 0)
+            name.truncate(p);
+    }
+    return QUrl::fromPercentEncoding(name.toUtf8());
+}
+
+namespace
+{
+const QString vorschauMarke = QStringLiteral(".kelvo-vorschau.");
+}
+
+QString vorschaudatei(const QString& editordatei, const QString& programmordner)
+{
+    if (editordatei.isEmpty() || istNeueDatei(editordatei))
+        return programmordner + QStringLiteral("kelvotmp.html");
+    const qsizetype trenner = editordatei.lastIndexOf(QLatin1Char('/'));
+    const QString ordner = editordatei.left(trenner + 1);
+    const QString name = editordatei.mid(trenner + 1);
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    const QString stamm = punkt > 0 ? name.left(punkt) : name;
+    const QString endung = punkt > 0 ? name.mid(punkt + 1) : QStringLiteral("html");
+    return ordner + QLatin1Char('.') + stamm + vorschauMarke + endung;
+}
+
+bool istVorschaudatei(const QString& pfad)
+{
+    const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.startsWith(QLatin1Char('.')) && name.contains(vorschauMarke);
+}
+
+QString dokumentZurVorschau(const QString& pfad)
+{
+    if (!istVorschaudatei(pfad))
+        return pfad;
+    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
+    QString name = pfad.mid(trenner + 2);
+    const qsizetype marke = name.lastIndexOf(vorschauMarke);
+    name.replace(marke, vorschauMarke.size(), QStringLiteral("."));
+    return pfad.left(trenner + 1) + name;
+}
+
+std::optional<QStringList> druckseite(const QStringList& zeilen,
+                                      const std::function<bool(QString& rand)>& randFragen,
+                                      QString& rand)
+{
+    const QString body = QStringLiteral("<body");
+    QStringList l = zeilen;
+    if (!zeilen.join(QStringLiteral("\r\n")).contains(body)) {
+        const QString seite =
+            QStringLiteral("<html>\r\n<head>\r\n<style type=\"text/css\">\r\nbody {font-family: "
+                           "Tahoma, Arial, Helvetica, sans-serif;}\r\n</style>\r\n</head>\r\n"
+                           "<body>\r\n") +
+            zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n</body>") +
+            QStringLiteral("\r\n</html>");
+        l = seite.split(QStringLiteral("\r\n"));
+    }
+    for (qsizetype i = 1; i <= l.size() - 3; ++i) {
+        if (!l[i].contains(body))
+            continue;
+        if (!randFragen(rand))
+            return std::nullopt;
+        l[i] = QStringLiteral("\r\n<style type=\"text/css\">\r\n  body {margin:") + rand +
+               QStringLiteral("cm;}") + QStringLiteral("\r\n</style>\r\n") + l[i];
+    }
+    return l;
+}
+
+QString browseradresseZuPfad(const QString& adresse)
+{
+    const QUrl url(adresse.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || !url.isLocalFile())
+        return QString();
+    return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toLocalFile();
+}
+
+Bildangabe bildAusZeile(const QString& zeile)
+{
+    Bildangabe b;
+    const qsizetype img = zeile.indexOf(QStringLiteral("<img"));
+    if (img < 0) {
+        const qsizetype url = zeile.indexOf(QStringLiteral("url("));
+        if (url < 0) {
+            b.fehler = QStringLiteral("Der Cursor muß in einer Zeile mit \"<img\" oder \"url(\" "
+                                      "stehen!");
+            return b;
+        }
+        const qsizetype zu = zeile.indexOf(QLatin1Char(')'), url + 4);
+        if (zu < 0) {
+            b.fehler = QStringLiteral("Finde nicht \"url(xyz)\"");
+            return b;
+        }
+        QString name = zeile.mid(url + 4, zu - url - 4).trimmed();
+        if (name.size() >= 2 && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')) &&
+            name.back() == name.front())
+            name = name.mid(1, name.size() - 2).trimmed();
+        b.name = name;
+        b.ausUrl = true;
+        return b;
+    }
+    const QString s = zeile.mid(img);
+    const QString src = QStringLiteral("src=\"");
+    const qsizetype e = s.indexOf(src);
+    if (e < 0) {
+        b.fehler = QStringLiteral("Finde nicht \"scr=\"");
+        return b;
+    }
+    const QString v = s.mid(e + src.size());
+    const qsizetype q = v.indexOf(QLatin1Char('"'));
+    if (q < 0) {
+        b.fehler = QStringLiteral("Finde nicht zweites Anführungszeichen!");
+        return b;
+    }
+    b.name = v.left(q);
+    return b;
+}
+
+QString weblinkAusZeile(const QString& zeile)
+{
+    qsizetype b = zeile.indexOf(QStringLiteral("http://"));
+    if (b < 0)
+        b = zeile.indexOf(QStringLiteral("https://"));
+    if (b < 0)
+        return QString();
+    qsizetype e = b + 7;
+    while (e < zeile.size() && zeile[e] != QLatin1Char('"'))
+        ++e;
+    return zeile.mid(b, e - b);
+}
+
+QList<Pruefmeldung> tidyMeldungen(const QString& ausgabe)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^line (\\d+) column (\\d+) - (.*)$"));
+    QList<Pruefmeldung> meldungen;
+    for (const QString& roh : ausgabe.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const QString zeile = roh.trimmed();
+        if (zeile.isEmpty())
+            continue;
+        const QRegularExpressionMatch m = form.match(zeile);
+        if (m.hasMatch())
+            meldungen.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+        else
+            meldungen.append({0, 0, zeile});
+    }
+    return meldungen;
+}
+
+} // namespace kelvo
