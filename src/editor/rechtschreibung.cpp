@@ -33,6 +33,12 @@ QList<Wortstelle> woerterDerZeile(QStringView zeile, bool& imTag)
             i = (j < n && zeile[j] == QLatin1Char(';')) ? j + 1 : i + 1;
             continue;
         }
+        if (c.isDigit() || c == QLatin1Char('_')) {
+            // "3D", "h2": a word with digits is no word to check.
+            while (i < n && (zeile[i].isLetterOrNumber() || zeile[i] == QLatin1Char('_')))
+                ++i;
+            continue;
+        }
         if (!c.isLetter()) {
             ++i;
             continue;
