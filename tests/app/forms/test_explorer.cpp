@@ -256,6 +256,8 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
                                  "MI3_textumbenennen",
                                  "MI3_txtvorm",
                                  "MI_Dateioeffnen",
+                                 "MI_Fav_verwalten_lokal",
+                                 "MI_Fav_verwalten_web",
                                  "MI_P_hilfe",
                                  "MI_Treffpunkt",
                                  "MI_akt2",
