@@ -26,8 +26,8 @@ QString ohneSchlussstrich(QString s)
 
 // The rest of text below root, with its leading "/", when root is text itself or a folder
 // above it; a null string otherwise. "/home/u/web" is no folder above "/home/u/website".
-QString restUnter(const QString& text, const QString& root, Qt::CaseSensitivity kopf = Qt::CaseSensitive,
-                  qsizetype kopflaenge = 0)
+QString restUnter(const QString& text, const QString& root,
+                  Qt::CaseSensitivity kopf = Qt::CaseSensitive, qsizetype kopflaenge = 0)
 {
     if (root.isEmpty() || text.size() < root.size())
         return QString();

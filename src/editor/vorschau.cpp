@@ -122,7 +122,8 @@ Bildangabe bildAusZeile(const QString& zeile)
             return b;
         }
         QString name = zeile.mid(url + 4, zu - url - 4).trimmed();
-        if (name.size() >= 2 && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')) &&
+        if (name.size() >= 2 &&
+            (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')) &&
             name.back() == name.front())
             name = name.mid(1, name.size() - 2).trimmed();
         b.name = name;
@@ -161,8 +162,7 @@ QString weblinkAusZeile(const QString& zeile)
 
 QList<Pruefmeldung> tidyMeldungen(const QString& ausgabe)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^line (\\d+) column (\\d+) - (.*)$"));
+    static const QRegularExpression form(QStringLiteral("^line (\\d+) column (\\d+) - (.*)$"));
     QList<Pruefmeldung> meldungen;
     for (const QString& roh : ausgabe.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         const QString zeile = roh.trimmed();

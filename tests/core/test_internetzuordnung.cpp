@@ -37,8 +37,7 @@ TEST(Internetzuordnung, PfadZuUrlUndZurueck)
     };
     const Fall faelle[] = {
         {"/home/u/web/Sub/Index.html", "https://Example.org/Sub/Index.html"},
-        {"/home/u/web/Mein Ordner/Bäume.HTML",
-         "https://Example.org/Mein%20Ordner/B%C3%A4ume.HTML"},
+        {"/home/u/web/Mein Ordner/Bäume.HTML", "https://Example.org/Mein%20Ordner/B%C3%A4ume.HTML"},
         {"/home/u/web/intern/a.html", "https://Example.org/intern/a.html"},
         {"/home/u/Website/a b.html", "http://site.example/u/a%20b.html"},
         {"/home/u/web", "https://Example.org"},

@@ -31,7 +31,8 @@ TEST(Vorschau, LinkDateinameUndBrowseradresse)
     EXPECT_EQ(kelvo::linkDateiname(QStringLiteral("Mein%20Ordner/seite.html#oben")),
               QStringLiteral("Mein Ordner/seite.html"));
     EXPECT_EQ(kelvo::linkDateiname(QStringLiteral("suche.php?q=a#b")), QStringLiteral("suche.php"));
-    EXPECT_EQ(kelvo::linkDateiname(QStringLiteral("B%C3%A4ume.html")), QStringLiteral("Bäume.html"));
+    EXPECT_EQ(kelvo::linkDateiname(QStringLiteral("B%C3%A4ume.html")),
+              QStringLiteral("Bäume.html"));
 
     const std::pair<const char*, const char*> adressen[] = {
         {"file:///home/u/web/a%20b.html#x\r\n", "/home/u/web/a b.html"},
@@ -41,8 +42,7 @@ TEST(Vorschau, LinkDateinameUndBrowseradresse)
         {"", ""},
     };
     for (const auto& [adresse, pfad] : adressen)
-        EXPECT_EQ(kelvo::browseradresseZuPfad(QString::fromUtf8(adresse)),
-                  QString::fromUtf8(pfad))
+        EXPECT_EQ(kelvo::browseradresseZuPfad(QString::fromUtf8(adresse)), QString::fromUtf8(pfad))
             << adresse;
 }
 
@@ -50,12 +50,13 @@ TEST(Vorschau, VorschaudateiLiegtVerstecktNebenDemDokument)
 {
     EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/home/u/web/index.html"), QStringLiteral("/p/")),
               QStringLiteral("/home/u/web/.index.kelvo-vorschau.html"));
-    EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/home/u/web/***Neue_Datei***"),
-                                   QStringLiteral("/p/")),
-              QStringLiteral("/p/kelvotmp.html"));
+    EXPECT_EQ(
+        kelvo::vorschaudatei(QStringLiteral("/home/u/web/***Neue_Datei***"), QStringLiteral("/p/")),
+        QStringLiteral("/p/kelvotmp.html"));
     EXPECT_EQ(kelvo::vorschaudatei(QString(), QStringLiteral("/p/")),
               QStringLiteral("/p/kelvotmp.html"));
-    const QString vorschau = kelvo::vorschaudatei(QStringLiteral("/w/a.b.htm"), QStringLiteral("/p/"));
+    const QString vorschau =
+        kelvo::vorschaudatei(QStringLiteral("/w/a.b.htm"), QStringLiteral("/p/"));
     EXPECT_TRUE(kelvo::istVorschaudatei(vorschau));
     EXPECT_EQ(kelvo::dokumentZurVorschau(vorschau), QStringLiteral("/w/a.b.htm"));
     EXPECT_EQ(kelvo::dokumentZurVorschau(QStringLiteral("/w/a.html")), QStringLiteral("/w/a.html"));
@@ -71,8 +72,8 @@ TEST(Vorschau, DruckseiteFragtVorJedemBody)
         return true;
     };
     // A plain text goes into a page with one body line: asked once.
-    const auto seite = kelvo::druckseite({QStringLiteral("Zeile 1"), QStringLiteral("Zeile 2")},
-                                         antwort, rand);
+    const auto seite =
+        kelvo::druckseite({QStringLiteral("Zeile 1"), QStringLiteral("Zeile 2")}, antwort, rand);
     ASSERT_TRUE(seite);
     EXPECT_EQ(fragen, 1);
     const QString text = seite->join(QStringLiteral("\r\n"));
@@ -83,15 +84,15 @@ TEST(Vorschau, DruckseiteFragtVorJedemBody)
 
     // "<body" on the first line is not looked at.
     fragen = 0;
-    const auto ohne = kelvo::druckseite(
-        {QStringLiteral("<html><body>"), QStringLiteral("x"), QStringLiteral("</body>"),
-         QStringLiteral("</html>")},
-        antwort, rand);
+    const auto ohne = kelvo::druckseite({QStringLiteral("<html><body>"), QStringLiteral("x"),
+                                         QStringLiteral("</body>"), QStringLiteral("</html>")},
+                                        antwort, rand);
     ASSERT_TRUE(ohne);
     EXPECT_EQ(fragen, 0);
 
     // Cancelled: no page.
-    EXPECT_FALSE(kelvo::druckseite({QStringLiteral("Text")}, [](QString&) { return false; }, rand));
+    EXPECT_FALSE(kelvo::druckseite(
+        {QStringLiteral("Text")}, [](QString&) { return false; }, rand));
 }
 
 TEST(Vorschau, BildAusZeile)

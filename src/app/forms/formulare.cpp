@@ -27,8 +27,8 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 QList<QWidget*> g_fenster;

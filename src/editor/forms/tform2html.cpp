@@ -299,8 +299,7 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MenuItem2MI_zug_css", QStringLiteral("Lade zugehörige CSS-Datei"),
             &TForm2HTML::MenuItem2MI_zug_cssClick);
     eintrag(m, "MI_im_browser_zeigen", QStringLiteral("Im eigenen Browser zeigen"),
-            &TForm2HTML::MI_im_browser_zeigenClick,
-            QKeySequence(Qt::Key_F9));
+            &TForm2HTML::MI_im_browser_zeigenClick, QKeySequence(Qt::Key_F9));
     eintrag(m, "MI_standardbrowser", QStringLiteral("Im Standardwebbrowser zeigen"),
             &TForm2HTML::MI_standardbrowserClick);
     eintrag(m, "MI_internet", QStringLiteral("Internet zeigen"), &TForm2HTML::MI_internetClick);

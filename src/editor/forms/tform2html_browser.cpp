@@ -317,8 +317,7 @@ void TForm2HTML::rechtschreibungMarkieren(int ersteZeile, int letzteZeile)
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(z));
         const long ende =
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(z));
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, anfang,
-                                ende - anfang);
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, anfang, ende - anfang);
         const QString zeile = SynEdit1->zeilentext(z);
         for (const kelvo::Wortstelle& w : kelvo::woerterDerZeile(zeile, imTag)) {
             const QString wort = zeile.mid(w.anfang, w.laenge);

@@ -33,11 +33,10 @@ void TForm9pruefung::meldungenZeigen(const QString& datei,
                               .arg(datei)
                               .arg(meldungen.size()));
     for (const kelvo::Pruefmeldung& m : meldungen) {
-        const QString text = m.zeile > 0 ? QStringLiteral("Zeile %1, Spalte %2: %3")
-                                               .arg(m.zeile)
-                                               .arg(m.spalte)
-                                               .arg(m.text)
-                                         : m.text;
+        const QString text =
+            m.zeile > 0
+                ? QStringLiteral("Zeile %1, Spalte %2: %3").arg(m.zeile).arg(m.spalte).arg(m.text)
+                : m.text;
         auto* eintrag = new QListWidgetItem(text, ListBox1);
         eintrag->setData(Qt::UserRole, m.zeile);
         eintrag->setData(Qt::UserRole + 1, m.spalte);

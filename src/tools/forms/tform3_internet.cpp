@@ -55,8 +55,8 @@ TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
     Label5 = beschriftung(this, "Label5", QStringLiteral("dazugehörige URL (Internetadresse) "));
     E_url = feld(this, QStringLiteral("E_url"));
     Button4 = knopf(this, QStringLiteral("Button4"), QStringLiteral("kopieren"));
-    B_lokale_seite = knopf(this, QStringLiteral("B_lokale_seite"), QStringLiteral("Lokale Seite"),
-                           true);
+    B_lokale_seite =
+        knopf(this, QStringLiteral("B_lokale_seite"), QStringLiteral("Lokale Seite"), true);
     Button1 = knopf(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"));
     Button2 = knopf(this, QStringLiteral("Button2"), QStringLiteral("Internetseite zeigen"), true);
     Label3 = beschriftung(this, "Label3",
@@ -66,7 +66,8 @@ TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
     Label3->setWordWrap(true);
     Label1 = beschriftung(
         this, "Label1",
-        QStringLiteral("Wurzelverzeichnis der lokalen Homepage\r\nZum Beispiel: c:\\meinehomepage"));
+        QStringLiteral(
+            "Wurzelverzeichnis der lokalen Homepage\r\nZum Beispiel: c:\\meinehomepage"));
     Label2 = beschriftung(this, "Label2",
                           QStringLiteral("Wurzelverzeichnis des Servers\nZum Beispiel ") +
                               kelvo::beispieladresse());

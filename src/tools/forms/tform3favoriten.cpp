@@ -138,9 +138,9 @@ TForm3Favoriten::TForm3Favoriten(QWidget* parent)
     auto* oben = new QWidget(this);
     auto* spalte = new QVBoxLayout(oben);
     spalte->setContentsMargins(0, 0, 0, 0);
-    Label2 = beschriftung(
-        oben, "Label2",
-        QStringLiteral("Fügen sie einen Dateipfad ein oder suchen Sie ihn hier..."));
+    Label2 =
+        beschriftung(oben, "Label2",
+                     QStringLiteral("Fügen sie einen Dateipfad ein oder suchen Sie ihn hier..."));
     Button4 = knopf(oben, "Button4", QStringLiteral("Lokal: Dateipfad einfügen"));
     Label1 = beschriftung(
         oben, "Label1",

@@ -226,7 +226,8 @@ TEST_F(Vorschaufenster, RechtschreibungMarkiertUnbekannteWoerter)
     ed->SynEdit1->setCursorPosition(1, 11);
     QTest::keyClicks(ed->SynEdit1, QStringLiteral("x"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return ed->markierteWoerter().size() == 2; }, 30000));
-    EXPECT_EQ(ed->markierteWoerter(), (QStringList{QStringLiteral("Hauss"), QStringLiteral("Baumx")}));
+    EXPECT_EQ(ed->markierteWoerter(),
+              (QStringList{QStringLiteral("Hauss"), QStringLiteral("Baumx")}));
 
     // Off again: no marks.
     ausloesen("MI_rechtschreibung");

@@ -34,10 +34,7 @@ protected:
             Fenster_erzeugen();
     }
 
-    QMenu* menue(const char* name) const
-    {
-        return Form1->findChild<QMenu*>(QLatin1String(name));
-    }
+    QMenu* menue(const char* name) const { return Form1->findChild<QMenu*>(QLatin1String(name)); }
 
     // The favourite entries of a menu: caption and data.
     static QList<std::pair<QString, QString>> eintraege(QMenu* m)
@@ -93,8 +90,8 @@ TEST_F(FavoritenFenster, LokaleFavoritenGespeichertUndAlsMenueeintraege)
         viele << QStringLiteral("/home/u/f%1.html").arg(i);
     verwalten("MI_Fav_verwalten_lokal", viele.join(QLatin1Char('\n')), true);
     ASSERT_EQ(p.meldungstexte().size(), 1);
-    EXPECT_TRUE(p.meldungstexte().first().contains(QStringLiteral("101"))) <<
-        p.meldungstexte().first().toStdString();
+    EXPECT_TRUE(p.meldungstexte().first().contains(QStringLiteral("101")))
+        << p.meldungstexte().first().toStdString();
     EXPECT_EQ(kelvo::favoritenLesen(kelvo::Favoritenart::Lokal).size(), 2);
     EXPECT_EQ(eintraege(m).size(), 2);
 
@@ -150,9 +147,11 @@ TEST_F(FavoritenFenster, ZuordnungstabelleAbbrechenUndZeigen)
     w->Editb[0]->setText(QStringLiteral("https://anders.example/"));
     w->Edita[1]->setText(QStringLiteral("/nur/lokal"));
     w->Button2->click();
-    EXPECT_EQ(Einstellung_lesen(QStringLiteral("URLb1")), QStringLiteral("https://anders.example/"));
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("URLb1")),
+              QStringLiteral("https://anders.example/"));
     EXPECT_TRUE(Einstellung_lesen(QStringLiteral("URLa2")).isEmpty());
-    EXPECT_EQ(p.geoeffnet, QStringList{QStringLiteral("https://anders.example/Sub/Seite%201.html")});
+    EXPECT_EQ(p.geoeffnet,
+              QStringList{QStringLiteral("https://anders.example/Sub/Seite%201.html")});
 
     // "Lokale Seite" goes back from the address to the file.
     w->Internetzuordnung_laden(seite);
@@ -161,9 +160,9 @@ TEST_F(FavoritenFenster, ZuordnungstabelleAbbrechenUndZeigen)
     Form2HTML->SynEdit1->setModified(false);
     w->E_url->setText(QStringLiteral("https://anders.example/fehlt.html"));
     w->B_lokale_seite->click();
-    EXPECT_EQ(p.meldungstexte().last(),
-              QStringLiteral("Keine Datei \"") + t.pfad(QStringLiteral("web/fehlt.html")) +
-                  QStringLiteral("\" gefunden."));
+    EXPECT_EQ(p.meldungstexte().last(), QStringLiteral("Keine Datei \"") +
+                                            t.pfad(QStringLiteral("web/fehlt.html")) +
+                                            QStringLiteral("\" gefunden."));
 }
 
 } // namespace
