@@ -36,11 +36,6 @@ QString linkDateiname(const QString& link)
     return QUrl::fromPercentEncoding(name.toUtf8());
 }
 
-namespace
-{
-const QString vorschauMarke = QStringLiteral(".kelvo-vorschau.");
-}
-
 QString vorschaudatei(const QString& editordatei, const QString& programmordner)
 {
     if (editordatei.isEmpty() || istNeueDatei(editordatei))
@@ -50,25 +45,10 @@ QString vorschaudatei(const QString& editordatei, const QString& programmordner)
     const QString name = editordatei.mid(trenner + 1);
     const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
     const QString stamm = punkt > 0 ? name.left(punkt) : name;
-    const QString endung = punkt > 0 ? name.mid(punkt + 1) : QStringLiteral("html");
-    return ordner + QLatin1Char('.') + stamm + vorschauMarke + endung;
-}
-
-bool istVorschaudatei(const QString& pfad)
-{
-    const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
-    return name.startsWith(QLatin1Char('.')) && name.contains(vorschauMarke);
-}
-
-QString dokumentZurVorschau(const QString& pfad)
-{
-    if (!istVorschaudatei(pfad))
-        return pfad;
-    const qsizetype trenner = pfad.lastIndexOf(QLatin1Char('/'));
-    QString name = pfad.mid(trenner + 2);
-    const qsizetype marke = name.lastIndexOf(vorschauMarke);
-    name.replace(marke, vorschauMarke.size(), QStringLiteral("."));
-    return pfad.left(trenner + 1) + name;
+    QString endung = punkt > 0 ? name.mid(punkt + 1) : QString();
+    if (endung.isEmpty() || endung.startsWith(QLatin1String("htm"), Qt::CaseInsensitive))
+        endung = QStringLiteral("shtml");
+    return ordner + QLatin1Char('.') + stamm + QStringLiteral(".kelvo-vorschau.") + endung;
 }
 
 std::optional<QStringList> druckseite(const QStringList& zeilen,

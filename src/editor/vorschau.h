@@ -21,13 +21,11 @@ namespace kelvo
 QString linkDateiname(const QString& link);
 
 // The file a preview of the document is written to. Beside the document, hidden, so that its
-// relative pictures and style sheets load ("." + name + ".kelvo-vorschau." + extension); for a
-// new document (empty or the new-document marker) "kelvotmp.html" in the program folder.
+// relative pictures and style sheets load: "." + name + ".kelvo-vorschau." + extension, where
+// an HTML page gets ".shtml" (a browser shows it as HTML, and the main window's list, which
+// shows hidden names with ".ht", leaves it out). For a new document (empty or the
+// new-document marker) "kelvotmp.html" in the program folder.
 QString vorschaudatei(const QString& editordatei, const QString& programmordner);
-// Whether pfad is a preview file named by vorschaudatei beside a document.
-bool istVorschaudatei(const QString& pfad);
-// The document a preview file beside it stands for; other paths are returned unchanged.
-QString dokumentZurVorschau(const QString& pfad);
 
 // The page printed through the browser: lines without "<body" are put into an HTML page
 // first; before each "<body" line (the first line and the last two aside) a style with the

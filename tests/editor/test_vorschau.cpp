@@ -49,17 +49,16 @@ TEST(Vorschau, LinkDateinameUndBrowseradresse)
 TEST(Vorschau, VorschaudateiLiegtVerstecktNebenDemDokument)
 {
     EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/home/u/web/index.html"), QStringLiteral("/p/")),
-              QStringLiteral("/home/u/web/.index.kelvo-vorschau.html"));
+              QStringLiteral("/home/u/web/.index.kelvo-vorschau.shtml"));
     EXPECT_EQ(
         kelvo::vorschaudatei(QStringLiteral("/home/u/web/***Neue_Datei***"), QStringLiteral("/p/")),
         QStringLiteral("/p/kelvotmp.html"));
     EXPECT_EQ(kelvo::vorschaudatei(QString(), QStringLiteral("/p/")),
               QStringLiteral("/p/kelvotmp.html"));
-    const QString vorschau =
-        kelvo::vorschaudatei(QStringLiteral("/w/a.b.htm"), QStringLiteral("/p/"));
-    EXPECT_TRUE(kelvo::istVorschaudatei(vorschau));
-    EXPECT_EQ(kelvo::dokumentZurVorschau(vorschau), QStringLiteral("/w/a.b.htm"));
-    EXPECT_EQ(kelvo::dokumentZurVorschau(QStringLiteral("/w/a.html")), QStringLiteral("/w/a.html"));
+    EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/w/a.b.HTM"), QStringLiteral("/p/")),
+              QStringLiteral("/w/.a.b.kelvo-vorschau.shtml"));
+    EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/w/stil.css"), QStringLiteral("/p/")),
+              QStringLiteral("/w/.stil.kelvo-vorschau.css"));
 }
 
 TEST(Vorschau, DruckseiteFragtVorJedemBody)

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 
 #include <memory>
 
@@ -278,7 +279,8 @@ private:
     void rechtschreibungLoeschen();
     void rechtschreibungKontextmenue(QMenu* menue, long position);
 
-    QStringList m_vorschaudateien;
+    // Preview files written in this run, each with the document it shows.
+    QHash<QString, QString> m_vorschaudateien;
     // Folder of the browser program started last: it writes "kelvoy.ini" there.
     QString m_browserordner;
     TForm9pruefung* m_pruefung = nullptr;

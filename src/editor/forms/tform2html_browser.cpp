@@ -103,15 +103,14 @@ QString TForm2HTML::vorschauSchreiben()
         Fehler(QStringLiteral("Nicht möglich!"));
         return QString();
     }
-    if (!m_vorschaudateien.contains(geschrieben))
-        m_vorschaudateien.append(geschrieben);
+    m_vorschaudateien.insert(geschrieben, Editordatei);
     return geschrieben;
 }
 
 void TForm2HTML::Vorschaudateien_entfernen()
 {
-    for (const QString& pfad : std::as_const(m_vorschaudateien))
-        QFile::remove(pfad);
+    for (auto it = m_vorschaudateien.cbegin(); it != m_vorschaudateien.cend(); ++it)
+        QFile::remove(it.key());
     m_vorschaudateien.clear();
 }
 
@@ -148,8 +147,7 @@ void TForm2HTML::MI_DruckenueberbrowserClick()
         Fehler(QStringLiteral("Nicht möglich!"));
         return;
     }
-    if (!m_vorschaudateien.contains(ziel))
-        m_vorschaudateien.append(ziel);
+    m_vorschaudateien.insert(ziel, Editordatei);
     Browser_zeigen(ziel);
 }
 
@@ -172,8 +170,10 @@ void TForm2HTML::MI_QuelltextClick()
     QString p = kelvo::browseradresseZuPfad(adresse);
     if (p.isEmpty() && !adresse.isEmpty())
         p = URL_zu_Pfad(adresse);
-    // The preview shows a hidden copy; its source is the document beside it.
-    p = kelvo::dokumentZurVorschau(p);
+    // The browser shows the preview's copy; its source is the document it was written from.
+    const QString dokument = m_vorschaudateien.value(p);
+    if (!dokument.isEmpty() && !kelvo::istNeueDatei(dokument))
+        p = dokument;
     if (!QFileInfo(p).isFile()) {
         Fehler(QStringLiteral("Lokale Datei \"") + (p.isEmpty() ? adresse : p) +
                QStringLiteral("\" nicht gefunden!"));

@@ -84,7 +84,7 @@ TEST_F(Vorschaufenster, F9SchreibtDieVorschauNebenDasDokumentUndNieDasDokument)
     ausloesen("MI_im_browser_zeigen");
     EXPECT_EQ(t.lesen(seite), vorher);
     EXPECT_TRUE(ed->SynEdit1->isModified());
-    const QString vorschau = t.pfad(QStringLiteral("web/.index.kelvo-vorschau.html"));
+    const QString vorschau = t.pfad(QStringLiteral("web/.index.kelvo-vorschau.shtml"));
     EXPECT_EQ(t.lesen(vorschau),
               "<html><p>Gr&uuml;&szlig;e</p><body><img src=\"b.png\"></body></html>\r\n");
     ASSERT_EQ(ed->Browserprozess->arguments(), (QStringList{QStringLiteral("browser"), vorschau}));
@@ -154,10 +154,12 @@ TEST_F(Vorschaufenster, QuelltextDesBrowsersOeffnetDieLokaleDatei)
     EXPECT_EQ(Editordatei, seite);
     EXPECT_EQ(aktueller_Ordner(), t.pfad(QStringLiteral("web/")));
 
-    // The preview's hidden copy stands for its document.
-    t.datei(QStringLiteral("programm/kelvoy.ini"),
-            "file://" + QFile::encodeName(t.pfad(QStringLiteral("web/.a b.kelvo-vorschau.html"))));
-    Editordatei.clear();
+    // The browser shows the preview's hidden copy: its source is the document.
+    ausloesen("MI_im_browser_zeigen");
+    const QString kopie = t.pfad(QStringLiteral("web/.a b.kelvo-vorschau.shtml"));
+    ASSERT_TRUE(QFileInfo::exists(kopie));
+    t.datei(QStringLiteral("programm/kelvoy.ini"), "file://" + QFile::encodeName(kopie));
+    ed->Datei_laden(t.datei(QStringLiteral("web/anders.txt"), "x"));
     p.frageAntworten.push_back(false);
     ausloesen("MI_Quelltext");
     EXPECT_EQ(Editordatei, seite);
