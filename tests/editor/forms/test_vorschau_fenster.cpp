@@ -5,11 +5,13 @@
 #include "app/forms/formulare.h"
 #include "core/einstellungen.h"
 #include "core/hilfsprogramme.h"
+#include "core/internetzuordnung.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
+#include "editor/forms/tform9pruefung.h"
 #include "fensterhilfen.h"
 #include "testordner.h"
 
@@ -20,7 +22,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -234,6 +238,72 @@ TEST_F(Vorschaufenster, RechtschreibungMarkiertUnbekannteWoerter)
     // Off again: no marks.
     ausloesen("MI_rechtschreibung");
     EXPECT_TRUE(ed->markierteWoerter().isEmpty());
+}
+
+TEST_F(Vorschaufenster, ValidierungOeffnetDieSeiteUndTidyListetDieFunde)
+{
+    laden(QStringLiteral("web/stil.css"), "p { color: red; }\r\n");
+    ausloesen("MI_validierung");
+    EXPECT_EQ(p.geoeffnet, QStringList{kelvo::validierungCss()});
+
+    p.geoeffnet.clear();
+    laden(QStringLiteral("web/seite.html"),
+          "<!DOCTYPE html>\r\n<html><head><title>t</title></head>\r\n<body>\r\n"
+          "<img src=\"a.png\">\r\n</body></html>\r\n");
+    ausloesen("MI_validierung");
+    EXPECT_EQ(p.geoeffnet, QStringList{kelvo::validierungHtml()});
+    if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
+        GTEST_SKIP() << "tidy is not installed";
+    ASSERT_NE(ed->pruefung(), nullptr);
+    auto* liste = ed->pruefung()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    ASSERT_NE(liste, nullptr);
+    QListWidgetItem* fund = nullptr;
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->text().contains(QStringLiteral("alt")))
+            fund = liste->item(i);
+    ASSERT_NE(fund, nullptr);
+    EXPECT_TRUE(fund->text().startsWith(QStringLiteral("Zeile 4, Spalte 1: ")))
+        << fund->text().toStdString();
+    // A click puts the caret on the finding's line.
+    ed->SynEdit1->setCursorPosition(0, 0);
+    emit liste->itemClicked(fund);
+    EXPECT_EQ(ed->cursorzeile(), 4);
+    ed->pruefung()->hide();
+}
+
+TEST_F(Vorschaufenster, WeblinkUndInternetseite)
+{
+    laden(QStringLiteral("web/links.html"),
+          "<a href=\"https://example.org/a b?x=1\">x</a>\r\n<p>ohne</p>\r\n");
+    ausloesen("MI_Weblink");
+    EXPECT_EQ(p.geoeffnet, QStringList{QStringLiteral("https://example.org/a b?x=1")});
+
+    // No address in the line, and no row for the page: the mapping table is shown.
+    ed->SynEdit1->setCursorPosition(1, 0);
+    bool gezeigt = false;
+    kelvo::test::naechstesModalesFenster([&gezeigt](QWidget* w) {
+        gezeigt = w->objectName() == QLatin1String("Form3_internet");
+        w->close();
+    });
+    ausloesen("MI_Weblink");
+    EXPECT_TRUE(gezeigt);
+
+    gezeigt = false;
+    kelvo::test::naechstesModalesFenster([&gezeigt](QWidget* w) {
+        gezeigt = w->objectName() == QLatin1String("Form3_internet");
+        w->close();
+    });
+    ausloesen("MI_internet");
+    EXPECT_TRUE(gezeigt);
+    ASSERT_FALSE(p.meldungstexte().isEmpty());
+    EXPECT_TRUE(p.meldungstexte().last().startsWith(
+        QStringLiteral("Sie müssen noch in der Internetzuordnungstabelle eintragen:")));
+
+    Einstellung_schreiben(QStringLiteral("URLa1"), t.pfad(QStringLiteral("web")));
+    Einstellung_schreiben(QStringLiteral("URLb1"), QStringLiteral("https://example.org/"));
+    p.geoeffnet.clear();
+    ausloesen("MI_internet");
+    EXPECT_EQ(p.geoeffnet, QStringList{QStringLiteral("https://example.org/links.html")});
 }
 
 } // namespace
