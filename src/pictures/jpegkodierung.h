@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -21,6 +23,13 @@ int exifAusrichtung(const QByteArray& jpeg);
 // at full scale.
 QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung = nullptr,
                             QSize* voll = nullptr);
+// The same where the size needed depends on the picture: mindestens receives the stored size
+// and the EXIF orientation from the header and gives the size needed (stored orientation).
+// With achtel any of the scales 1/8, 2/8 … 8/8 may be taken, not only the halvings.
+QImage jpegVerkleinertLesen(const QByteArray& jpeg,
+                            const std::function<QSize(QSize voll, int ausrichtung)>& mindestens,
+                            int* ausrichtung = nullptr, QSize* voll = nullptr,
+                            bool achtel = false);
 
 // The picture turned and mirrored as EXIF orientation 1 … 8 says it must be shown.
 QImage nachAusrichtung(const QImage& bild, int ausrichtung);
