@@ -80,8 +80,8 @@ bool neuGeschrieben(const Dateistand& vorher, const Dateistand& nachher)
 {
     if (!nachher.da)
         return false;
-    return !vorher.da || vorher.inode != nachher.inode || vorher.zeit.tv_sec != nachher.zeit.tv_sec ||
-           vorher.zeit.tv_nsec != nachher.zeit.tv_nsec;
+    return !vorher.da || vorher.inode != nachher.inode ||
+           vorher.zeit.tv_sec != nachher.zeit.tv_sec || vorher.zeit.tv_nsec != nachher.zeit.tv_nsec;
 }
 
 // Writes bytes as ziel without syncing (the batch syncs its folder once at the end); an
@@ -293,8 +293,8 @@ bool ueberKonverterSchreiben(const QImage& bild, const QString& datei, const QSt
         return false;
     }
     const Dateistand vorher = stand(ziel);
-    const bool beendet = Hilfsprogramm_ausfuehren(Konverter_Pfad(),
-                                                  {datei, QStringLiteral("/convert=") + ziel});
+    const bool beendet =
+        Hilfsprogramm_ausfuehren(Konverter_Pfad(), {datei, QStringLiteral("/convert=") + ziel});
     QFile::remove(datei);
     if (!beendet || !neuGeschrieben(vorher, stand(ziel))) {
         if (fehler)
@@ -332,8 +332,9 @@ QString kopieziel(const QString& quelle, const QString& ordner, const Kopieregel
     return mitTrenner(ordner) + name;
 }
 
-QImage verkleinertLesen(const QString& pfad, const std::function<QSize(QSize aufrecht)>& groesseFuer,
-                        QSize* aufrecht, QByteArray* dateiinhalt)
+QImage verkleinertLesen(const QString& pfad,
+                        const std::function<QSize(QSize aufrecht)>& groesseFuer, QSize* aufrecht,
+                        QByteArray* dateiinhalt)
 {
     QByteArray bytes;
     if (!regulaereDateiLesen(pfad, bytes) || bytes.isEmpty())
@@ -353,10 +354,9 @@ QImage verkleinertLesen(const QString& pfad, const std::function<QSize(QSize auf
         const QImage klein = jpegVerkleinertLesen(bytes, mindestens, &ausrichtung, nullptr, true);
         if (!klein.isNull() && kopiegroesseErlaubt(ziel.width(), ziel.height())) {
             const QSize gespeichert = ausrichtung >= 5 ? ziel.transposed() : ziel;
-            ergebnis = nachAusrichtung(klein.size() == gespeichert
-                                           ? klein
-                                           : lanczosSkalieren(klein, gespeichert),
-                                       ausrichtung);
+            ergebnis = nachAusrichtung(
+                klein.size() == gespeichert ? klein : lanczosSkalieren(klein, gespeichert),
+                ausrichtung);
         }
     }
     if (ergebnis.isNull()) {

@@ -110,7 +110,8 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel);
 // still covers groesseFuer(upright size), everything else in full; the result stands upright
 // and has the size groesseFuer gives (scaled by a Lanczos filter). A null image when the file
 // is no picture that can be read that way.
-QImage verkleinertLesen(const QString& pfad, const std::function<QSize(QSize aufrecht)>& groesseFuer,
+QImage verkleinertLesen(const QString& pfad,
+                        const std::function<QSize(QSize aufrecht)>& groesseFuer,
                         QSize* aufrecht = nullptr, QByteArray* dateiinhalt = nullptr);
 
 struct Kopienumgebung {

@@ -87,7 +87,8 @@ TEST(Kopiegroessen, VorgabenUndEingaben)
         {Groessenwahl::Vorgabe, {17, 9}, {17, 9}},
     };
     for (const Fall& f : vorgaben)
-        EXPECT_EQ(vorgabegroesse(f.wahl, f.bild), f.erwartet) << f.bild.width() << "x" << f.bild.height();
+        EXPECT_EQ(vorgabegroesse(f.wahl, f.bild), f.erwartet)
+            << f.bild.width() << "x" << f.bild.height();
 
     EXPECT_EQ(gegenseite(800, 4000, 3000), 600);
     EXPECT_EQ(gegenseite(600, 3000, 4000), 800);
@@ -100,10 +101,8 @@ TEST(Kopiegroessen, VorgabenUndEingaben)
         QSize erwartet;
     };
     const Grenze grenzen[] = {
-        {{760, 500}, 760, {760, 500}},
-        {{761, 500}, 760, {760, 499}},
-        {{500, 761}, 760, {499, 760}},
-        {{1000, 1000}, 760, {760, 760}},
+        {{760, 500}, 760, {760, 500}}, {{761, 500}, 760, {760, 499}},
+        {{500, 761}, 760, {499, 760}}, {{1000, 1000}, 760, {760, 760}},
         {{100000, 2}, 760, {760, 1}}, // a thin strip keeps a pixel
     };
     for (const Grenze& g : grenzen)

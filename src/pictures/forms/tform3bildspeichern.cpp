@@ -90,13 +90,14 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     C_name->setObjectName(QStringLiteral("C_name"));
     B_clipboard = new QPushButton(QStringLiteral("<"), this);
     B_clipboard->setObjectName(QStringLiteral("B_clipboard"));
-    B_clipboard->setToolTip(QStringLiteral("Fügt bisher erteilten Namen ein + 'a' (Bitte ändern!)"));
+    B_clipboard->setToolTip(
+        QStringLiteral("Fügt bisher erteilten Namen ein + 'a' (Bitte ändern!)"));
     B_clipboard->setFixedWidth(28);
-    RadioGroup2 = new kelvo::Radiogruppe(
-        QStringLiteral("Typ"),
-        {QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
-         QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".ico")},
-        2, this);
+    RadioGroup2 = new kelvo::Radiogruppe(QStringLiteral("Typ"),
+                                         {QStringLiteral(".jpg"), QStringLiteral(".gif"),
+                                          QStringLiteral(".png"), QStringLiteral(".bmp"),
+                                          QStringLiteral(".tif"), QStringLiteral(".ico")},
+                                         2, this);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setItemIndex(0);
     RadioGroup1 = new kelvo::Radiogruppe(
@@ -336,7 +337,8 @@ void TForm3Bildspeichern::speichern(bool temporaer)
     // Each confirmation decides afresh about an existing file; the original picture itself is
     // replaced only when the user says so, and it goes into the recycle bin first.
     Ueberschreibmodus = 0;
-    const bool original = !m_quelle.isEmpty() && (pfad == m_quelle || kelvo::selbeDatei(pfad, m_quelle));
+    const bool original =
+        !m_quelle.isEmpty() && (pfad == m_quelle || kelvo::selbeDatei(pfad, m_quelle));
     if (original) {
         if (!Frage(QStringLiteral("Originalbild ersetzen?"),
                    QStringLiteral("\"") + pfad +
@@ -362,8 +364,9 @@ void TForm3Bildspeichern::speichern(bool temporaer)
     if (!kelvo::ueberKonverter(format)) {
         daten = kelvo::bildKodieren(zielbild, format, 80, metadaten);
         if (daten.isEmpty()) {
-            Fehler(format == kelvo::Bildformat::Png ? QStringLiteral("PNG Nicht gespeichert")
-                                                     : QStringLiteral("Fehler1: Nicht gespeichert!"));
+            Fehler(format == kelvo::Bildformat::Png
+                       ? QStringLiteral("PNG Nicht gespeichert")
+                       : QStringLiteral("Fehler1: Nicht gespeichert!"));
             accept();
             return;
         }
@@ -378,7 +381,7 @@ void TForm3Bildspeichern::speichern(bool temporaer)
         ok = kelvo::atomarSchreiben(pfad, daten, &grund);
     if (!ok) {
         Fehler((format == kelvo::Bildformat::Png ? QStringLiteral("PNG Nicht gespeichert")
-                                                  : QStringLiteral("Fehler1: Nicht gespeichert!")) +
+                                                 : QStringLiteral("Fehler1: Nicht gespeichert!")) +
                QLatin1Char('\r') + grund);
     } else {
         // The key names the file actually written, after any new name.

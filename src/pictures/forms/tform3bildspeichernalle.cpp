@@ -109,8 +109,7 @@ TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(pare
     connect(RadioGroup1, &kelvo::Radiogruppe::geklickt, this,
             &TForm3Bildspeichernalle::RadioGroup1Click);
     connect(DE_tmp, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichernalle::DE_tmpChange);
-    connect(DE_normal, &kelvo::Ordnerfeld::geaendert, this,
-            &TForm3Bildspeichernalle::DE_tmpChange);
+    connect(DE_normal, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichernalle::DE_tmpChange);
     kelvo::fensterdienste().stapelOeffnen = [](const QStringList& pfade) {
         ::Stapel_oeffnen(pfade);
     };
@@ -214,9 +213,9 @@ void TForm3Bildspeichernalle::B_tmpClick()
 
 void TForm3Bildspeichernalle::bedienungSperren(bool gesperrt)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{B_normal, B_tmp, BB_loeschen, DE_normal,
-                                                       DE_tmp, RadioGroup1, RadioGroup2,
-                                                       E_Breite1, ListBox1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{B_normal, B_tmp, BB_loeschen, DE_normal, DE_tmp,
+                                         RadioGroup1, RadioGroup2, E_Breite1, ListBox1})
         w->setEnabled(!gesperrt);
 }
 
