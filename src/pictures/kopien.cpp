@@ -11,6 +11,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
+#include "pictures/tiffkodierung.h"
 #include "pictures/vorschaubild.h"
 
 #include <QBuffer>
@@ -218,7 +219,7 @@ std::optional<Bildformat> formatAusEndung(const QString& endung)
 
 bool ueberKonverter(Bildformat format)
 {
-    return format == Bildformat::Gif || format == Bildformat::Tif || format == Bildformat::Ico;
+    return format == Bildformat::Gif || format == Bildformat::Ico;
 }
 
 QByteArray jpegMetadaten(const QByteArray& jpeg)
@@ -273,8 +274,9 @@ QByteArray bildKodieren(const QImage& bild, Bildformat format, int qualitaet,
         return mitQtKodieren(bild, "png");
     case Bildformat::Bmp:
         return mitQtKodieren(aufWeiss(bild), "bmp");
-    case Bildformat::Gif:
     case Bildformat::Tif:
+        return tiffKodieren(aufWeiss(bild), metadaten);
+    case Bildformat::Gif:
     case Bildformat::Ico:
         break;
     }
@@ -426,7 +428,7 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
         return k;
     }
     k.bytes = bildKodieren(bild, format, regel.qualitaet,
-                           format == Bildformat::Jpg ? jpegMetadaten(inhalt) : QByteArray());
+                           metadatenFuer(format) ? jpegMetadaten(inhalt) : QByteArray());
     if (k.bytes.isEmpty())
         k.fehler = QStringLiteral("Das Bild kann nicht kodiert werden.");
     return k;

@@ -44,6 +44,11 @@ QString formatEndung(Bildformat format);
 std::optional<Bildformat> formatAusEndung(const QString& endung);
 // Formats written by the external converter rather than in the program.
 bool ueberKonverter(Bildformat format);
+// Formats whose copies carry the photo's date, camera and colour profile (JPEG and TIFF).
+inline bool metadatenFuer(Bildformat format)
+{
+    return format == Bildformat::Jpg || format == Bildformat::Tif;
+}
 
 // The metadata blocks of a JPEG photo that a copy carries on: EXIF (with its orientation set
 // to 1, because the copy is written upright), XMP and the ICC profile, as complete segments
@@ -52,8 +57,9 @@ QByteArray jpegMetadaten(const QByteArray& jpeg);
 // jpeg with the segments put after its start marker (and after a JFIF block that follows it).
 QByteArray metadatenEinfuegen(const QByteArray& jpeg, const QByteArray& segmente);
 
-// The picture coded as JPEG (quality 1 … 100, with the metadata segments), PNG or BMP;
-// empty on failure or for a converter format.
+// The picture coded as JPEG (quality 1 … 100, with the metadata segments), PNG, BMP or TIFF
+// (with what the segments hold of date, camera and colour profile); empty on failure or for a
+// converter format.
 QByteArray bildKodieren(const QImage& bild, Bildformat format, int qualitaet,
                         const QByteArray& metadaten = QByteArray());
 

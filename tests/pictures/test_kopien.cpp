@@ -5,6 +5,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/kopien.h"
+#include "pictures/tiffkodierung.h"
 #include "testordner.h"
 
 #include <QDir>
@@ -28,17 +29,21 @@ QByteArray block(char marke, const QByteArray& inhalt)
     return b + inhalt;
 }
 
-// A photo stored lying on its side (EXIF orientation 6) with a capture date, a camera and an
-// ICC profile.
+// A photo stored lying on its side (EXIF orientation 6) with maker and camera in the first
+// directory, the capture date in the EXIF directory, and an ICC profile.
 QByteArray hochkantFoto(const QImage& gespeichert)
 {
     QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x03", 2);
-    tiff += QByteArray("\x01\x10\0\x02\0\0\0\x08\0\0\0\x32", 12); // model at 50
+    tiff += QByteArray("\0\x04", 2);
+    tiff += QByteArray("\x01\x0F\0\x02\0\0\0\x08\0\0\0\x3E", 12); // maker at 62
+    tiff += QByteArray("\x01\x10\0\x02\0\0\0\x08\0\0\0\x46", 12); // model at 70
     tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);
-    tiff += QByteArray("\x90\x03\0\x02\0\0\0\x14\0\0\0\x3A", 12); // date at 58
+    tiff += QByteArray("\x87\x69\0\x04\0\0\0\x01\0\0\0\x4E", 12); // EXIF directory at 78
     tiff += QByteArray(4, '\0');
-    tiff += QByteArray("Kamera7\0", 8);
+    tiff += QByteArray("Firma01\0Kamera7\0", 16);
+    tiff += QByteArray("\0\x01", 2);
+    tiff += QByteArray("\x90\x03\0\x02\0\0\0\x14\0\0\0\x60", 12); // date at 96
+    tiff += QByteArray(4, '\0');
     tiff += QByteArray("2014:07:09 10:11:12\0", 20);
     const QByteArray exif = block('\xE1', QByteArray("Exif\0\0", 6) + tiff);
     const QByteArray icc =
@@ -168,20 +173,31 @@ TEST_F(Kopien, ExifSechsWirdAufrechtKopiert)
 {
     // Stored 400 x 300, left half red: upright it is 300 x 400 with red on top.
     const QString quelle = t.datei("fotos/hoch.jpg", hochkantFoto(zweifarbig(400, 300)));
-    Kopieregel regel;
-    regel.format = Bildformat::Jpg;
-    regel.max = 200;
-    const Kopienbericht b = kopienSchreiben({quelle}, t.pfad("aus"), regel, {});
-    ASSERT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
-    const QByteArray kopie = t.lesen(t.pfad("aus/hoch.jpg"));
-    EXPECT_EQ(exifOrientierung(kopie), 1);
-    EXPECT_TRUE(kopie.contains("2014:07:09 10:11:12"));
-    EXPECT_TRUE(kopie.contains("Kamera7"));
-    EXPECT_TRUE(kopie.contains("ICC_PROFILE"));
-    QImage bild = QImage::fromData(kopie);
-    ASSERT_EQ(bild.size(), QSize(150, 200));
-    EXPECT_TRUE(kelvo::test::aehnlich(bild.pixel(75, 10), Qt::red));
-    EXPECT_TRUE(kelvo::test::aehnlich(bild.pixel(75, 190), Qt::blue));
+    for (Bildformat f : {Bildformat::Jpg, Bildformat::Tif}) {
+        Kopieregel regel;
+        regel.format = f;
+        regel.max = 200;
+        const Kopienbericht b = kopienSchreiben({quelle}, t.pfad("aus"), regel, {});
+        ASSERT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
+        const QString ziel = t.pfad("aus/hoch") + formatEndung(f);
+        const QByteArray kopie = t.lesen(ziel);
+        // The TIFF's own directories are read like an EXIF block.
+        const Exifangaben a = f == Bildformat::Jpg ? exifAngaben(exifSegment(kopie).mid(4))
+                                                   : exifAngaben(QByteArray("Exif\0\0", 6) + kopie);
+        if (f == Bildformat::Jpg) {
+            EXPECT_EQ(exifOrientierung(kopie), 1);
+        }
+        EXPECT_EQ(a.aufnahmedatum, "2014:07:09 10:11:12") << formatEndung(f).toStdString();
+        EXPECT_EQ(a.modell, "Kamera7") << formatEndung(f).toStdString();
+        EXPECT_EQ(a.hersteller, "Firma01") << formatEndung(f).toStdString();
+        EXPECT_TRUE(kopie.contains(QByteArray(64, 'p'))) << "ICC profile";
+        QImageReader leser(ziel);
+        leser.setAutoTransform(true);
+        const QImage bild = leser.read();
+        ASSERT_EQ(bild.size(), QSize(150, 200)) << formatEndung(f).toStdString();
+        EXPECT_TRUE(kelvo::test::aehnlich(bild.pixel(75, 10), Qt::red));
+        EXPECT_TRUE(kelvo::test::aehnlich(bild.pixel(75, 190), Qt::blue));
+    }
     EXPECT_EQ(t.lesen(quelle), hochkantFoto(zweifarbig(400, 300))) << "the original is untouched";
 }
 

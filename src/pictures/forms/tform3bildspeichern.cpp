@@ -355,7 +355,7 @@ void TForm3Bildspeichern::speichern(bool temporaer)
     if (!original)
         freier_Zielname(pfad);
     QByteArray metadaten;
-    if (format == kelvo::Bildformat::Jpg && !m_quelle.isEmpty()) {
+    if (kelvo::metadatenFuer(format) && !m_quelle.isEmpty()) {
         QByteArray bytes;
         if (kelvo::regulaereDateiLesen(m_quelle, bytes))
             metadaten = kelvo::jpegMetadaten(bytes);

@@ -105,7 +105,7 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
         {"BB_alle_ausg_bilder_speichern", "",
          "Ausgewähltes Bild oder alle ausgewählten Bilder speichern.\r\nSie können dabei die "
          "Bildgröße verkleinern.",
-         false},
+         true},
         {"Button1", "Bildschirm", "Maximal Bildschirmgröße (wird auch mit Taste \"2\" aufgerufen)",
          true},
         {"Button2", "Original",
