@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -182,7 +183,9 @@ QByteArray tiffKodieren(const QImage& bildEin, const QByteArray& metadaten)
     segmenteLesen(metadaten, exif, icc);
     const Exifangaben angaben = exifAngaben(exif);
 
-    TIFFSetWarningHandler(stillesMelden);
+    // The handler is global to libtiff: set once, not by every thread that codes a copy.
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { TIFFSetWarningHandler(stillesMelden); });
     Speicherdatei datei;
     TIFF* tif = TIFFClientOpen("kopie.tif", "w", &datei, lesen, schreiben, suchen, schliessen,
                                groesse, abbilden, freigeben);
