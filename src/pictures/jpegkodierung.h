@@ -28,8 +28,7 @@ QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausri
 // With achtel any of the scales 1/8, 2/8 … 8/8 may be taken, not only the halvings.
 QImage jpegVerkleinertLesen(const QByteArray& jpeg,
                             const std::function<QSize(QSize voll, int ausrichtung)>& mindestens,
-                            int* ausrichtung = nullptr, QSize* voll = nullptr,
-                            bool achtel = false);
+                            int* ausrichtung = nullptr, QSize* voll = nullptr, bool achtel = false);
 
 // The picture turned and mirrored as EXIF orientation 1 … 8 says it must be shown.
 QImage nachAusrichtung(const QImage& bild, int ausrichtung);

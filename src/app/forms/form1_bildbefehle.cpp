@@ -1,6 +1,7 @@
 // The picture list's commands over a whole folder: the picture galleries, the recompression of
-// the JPEG photos and the reduced copies of the selected pictures. Both run over hundreds of photos on all cores; the main
-// window stays blocked meanwhile, so that its folder cannot change under them.
+// the JPEG photos and the reduced copies of the selected pictures. They run over hundreds of
+// photos on all cores; the main window stays blocked meanwhile, so that its folder cannot change
+// under them.
 
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
