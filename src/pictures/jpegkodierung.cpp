@@ -259,7 +259,7 @@ QImage nachAusrichtung(const QImage& bild, int ausrichtung)
     }
 }
 
-QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
+QByteArray jpegKodieren(const QImage& bildEin, int qualitaet, bool halbeFarbe)
 {
     const QImage bild = bildEin.convertToFormat(QImage::Format_RGB888);
     if (bild.isNull())
@@ -282,7 +282,8 @@ QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
     aus.in_color_space = JCS_RGB;
     jpeg_set_defaults(&aus);
     jpeg_set_quality(&aus, qualitaet, TRUE);
-    for (int i = 0; i < aus.num_components; ++i) {
+    // jpeg_set_defaults stores colour at half resolution; thumbnails keep it whole.
+    for (int i = 0; i < aus.num_components && !halbeFarbe; ++i) {
         aus.comp_info[i].h_samp_factor = 1;
         aus.comp_info[i].v_samp_factor = 1;
     }

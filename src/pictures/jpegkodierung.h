@@ -34,8 +34,9 @@ QImage jpegVerkleinertLesen(const QByteArray& jpeg,
 QImage nachAusrichtung(const QImage& bild, int ausrichtung);
 
 // The picture coded as JPEG of quality 1 … 100 with full colour resolution (no chroma
-// subsampling), which keeps small pictures such as thumbnails crisp; empty on failure.
-QByteArray jpegKodieren(const QImage& bild, int qualitaet);
+// subsampling), which keeps small pictures such as thumbnails crisp; empty on failure. With
+// halbeFarbe the colour planes are stored at half the resolution both ways, as cameras do.
+QByteArray jpegKodieren(const QImage& bild, int qualitaet, bool halbeFarbe = false);
 
 // Codes the JPEG bytes quelle again with quality 1 … 100 into ziel, line by line (the whole
 // picture is never held in memory). The EXIF and XMP blocks (APP1), the ICC profile (APP2)

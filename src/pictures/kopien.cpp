@@ -267,7 +267,7 @@ QByteArray bildKodieren(const QImage& bild, Bildformat format, int qualitaet,
         return QByteArray();
     switch (format) {
     case Bildformat::Jpg: {
-        const QByteArray jpeg = jpegKodieren(aufWeiss(bild), qualitaet);
+        const QByteArray jpeg = jpegKodieren(aufWeiss(bild), qualitaet, true);
         return jpeg.isEmpty() ? jpeg : metadatenEinfuegen(jpeg, metadaten);
     }
     case Bildformat::Png:
