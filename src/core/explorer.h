@@ -64,8 +64,12 @@ struct Fensterdienste {
     // The crop tool, printing, and saving reduced copies of one or of several pictures.
     std::function<void(QImage& bild)> bildschneidenOeffnen;
     std::function<void()> druckenOeffnen;
-    std::function<void(QImage& bild)> speichernOeffnen;
+    // The save dialog gets the picture to save (upright) and the file it came from, whose
+    // name, type and metadata it proposes (empty for a picture of no file).
+    std::function<void(const QImage& bild, const QString& quelle)> speichernOeffnen;
     std::function<void(const QStringList& pfade)> stapelOeffnen;
+    // The delete window with a list of full paths and its caption.
+    std::function<void(const QStringList& pfade, const QString& titel)> dateienLoeschen;
     // The upright size of a picture file for an <img> tag, from the picture rules; set with
     // the windows at start.
     std::function<QSize(const QString& pfad)> bildgroesseFuerTag;

@@ -155,6 +155,14 @@ int exifAusrichtung(const QByteArray& jpeg)
 
 QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung, QSize* voll)
 {
+    return jpegVerkleinertLesen(
+        jpeg, [mindestens](QSize, int) { return mindestens; }, ausrichtung, voll, false);
+}
+
+QImage jpegVerkleinertLesen(const QByteArray& jpeg,
+                            const std::function<QSize(QSize voll, int ausrichtung)>& mindestensFuer,
+                            int* ausrichtung, QSize* voll, bool achtel)
+{
     if (ausrichtung)
         *ausrichtung = 1;
     if (jpeg.size() < 4)
@@ -174,10 +182,13 @@ QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausri
     jpeg_mem_src(&info, reinterpret_cast<const uchar*>(jpeg.constData()), jpeg.size());
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    const int gelesen = ausrichtungAusMarken(info);
     if (ausrichtung)
-        *ausrichtung = ausrichtungAusMarken(info);
+        *ausrichtung = gelesen;
     if (voll)
         *voll = QSize(int(info.image_width), int(info.image_height));
+    const QSize mindestens =
+        mindestensFuer(QSize(int(info.image_width), int(info.image_height)), gelesen);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
         jpeg_destroy_decompress(&info);
         delete ergebnis;
@@ -186,12 +197,26 @@ QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausri
     info.out_color_space = JCS_RGB;
     info.scale_num = 1;
     info.scale_denom = 1;
-    for (unsigned nenner : {8u, 4u, 2u}) {
-        const long b = long((info.image_width + nenner - 1) / nenner);
-        const long h = long((info.image_height + nenner - 1) / nenner);
-        if (b >= mindestens.width() && h >= mindestens.height()) {
-            info.scale_denom = nenner;
-            break;
+    if (achtel) {
+        // Any number of eighths: the decode does no more work than the size needs.
+        info.scale_denom = 8;
+        info.scale_num = 8;
+        for (unsigned zaehler = 1; zaehler < 8; ++zaehler) {
+            const long b = long((info.image_width * zaehler + 7) / 8);
+            const long h = long((info.image_height * zaehler + 7) / 8);
+            if (b >= mindestens.width() && h >= mindestens.height()) {
+                info.scale_num = zaehler;
+                break;
+            }
+        }
+    } else {
+        for (unsigned nenner : {8u, 4u, 2u}) {
+            const long b = long((info.image_width + nenner - 1) / nenner);
+            const long h = long((info.image_height + nenner - 1) / nenner);
+            if (b >= mindestens.width() && h >= mindestens.height()) {
+                info.scale_denom = nenner;
+                break;
+            }
         }
     }
     jpeg_start_decompress(&info);
@@ -234,7 +259,7 @@ QImage nachAusrichtung(const QImage& bild, int ausrichtung)
     }
 }
 
-QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
+QByteArray jpegKodieren(const QImage& bildEin, int qualitaet, bool halbeFarbe)
 {
     const QImage bild = bildEin.convertToFormat(QImage::Format_RGB888);
     if (bild.isNull())
@@ -257,7 +282,8 @@ QByteArray jpegKodieren(const QImage& bildEin, int qualitaet)
     aus.in_color_space = JCS_RGB;
     jpeg_set_defaults(&aus);
     jpeg_set_quality(&aus, qualitaet, TRUE);
-    for (int i = 0; i < aus.num_components; ++i) {
+    // jpeg_set_defaults stores colour at half resolution; thumbnails keep it whole.
+    for (int i = 0; i < aus.num_components && !halbeFarbe; ++i) {
         aus.comp_info[i].h_samp_factor = 1;
         aus.comp_info[i].v_samp_factor = 1;
     }

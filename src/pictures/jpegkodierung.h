@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -21,13 +23,20 @@ int exifAusrichtung(const QByteArray& jpeg);
 // at full scale.
 QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung = nullptr,
                             QSize* voll = nullptr);
+// The same where the size needed depends on the picture: mindestens receives the stored size
+// and the EXIF orientation from the header and gives the size needed (stored orientation).
+// With achtel any of the scales 1/8, 2/8 … 8/8 may be taken, not only the halvings.
+QImage jpegVerkleinertLesen(const QByteArray& jpeg,
+                            const std::function<QSize(QSize voll, int ausrichtung)>& mindestens,
+                            int* ausrichtung = nullptr, QSize* voll = nullptr, bool achtel = false);
 
 // The picture turned and mirrored as EXIF orientation 1 … 8 says it must be shown.
 QImage nachAusrichtung(const QImage& bild, int ausrichtung);
 
 // The picture coded as JPEG of quality 1 … 100 with full colour resolution (no chroma
-// subsampling), which keeps small pictures such as thumbnails crisp; empty on failure.
-QByteArray jpegKodieren(const QImage& bild, int qualitaet);
+// subsampling), which keeps small pictures such as thumbnails crisp; empty on failure. With
+// halbeFarbe the colour planes are stored at half the resolution both ways, as cameras do.
+QByteArray jpegKodieren(const QImage& bild, int qualitaet, bool halbeFarbe = false);
 
 // Codes the JPEG bytes quelle again with quality 1 … 100 into ziel, line by line (the whole
 // picture is never held in memory). The EXIF and XMP blocks (APP1), the ICC profile (APP2)

@@ -63,8 +63,12 @@ Abgriffe abgriffe(int quelle, int ziel)
 
 uchar begrenzt(float v)
 {
-    return uchar(std::clamp(int(std::lround(v)), 0, 255));
+    // Rounded half up; the clamp comes first, so the conversion never sees a negative value.
+    return uchar(int(std::clamp(v, 0.0f, 255.0f) + 0.5f));
 }
+
+// Four floats that the compiler keeps in one vector register.
+typedef float Pixel4 __attribute__((vector_size(16)));
 
 } // namespace
 
@@ -88,35 +92,49 @@ QImage lanczosSkalieren(const QImage& bild, QSize ziel)
     const int qh = quelle.height();
     const int zb = ziel.width();
     const int zh = ziel.height();
-    // Rows first: the columns are then filtered on the few rows that remain.
+    // Rows first: the columns are then filtered on the few rows that remain. A pixel is one
+    // vector of four floats (red, green, blue, unused), so that every tap is one vector step.
     const Abgriffe senkrecht = abgriffe(qh, zh);
     const Abgriffe waagrecht = abgriffe(qb, zb);
-    std::vector<float> zwischen(size_t(qb) * 3);
-    std::vector<float> zeile(size_t(qb) * 3);
+    // The source rows the vertical taps reach, as floats, in a ring: the output rows go down
+    // the picture, so each source row is converted once.
+    int ring = 1;
+    for (int n : senkrecht.anzahl)
+        ring = std::max(ring, n + 1);
+    std::vector<Pixel4> ringzeilen(size_t(ring) * size_t(qb));
+    std::vector<int> ringzeile(size_t(ring), -1);
+    const auto zeileAlsFloat = [&](int y) -> const Pixel4* {
+        Pixel4* z = ringzeilen.data() + size_t(y % ring) * size_t(qb);
+        if (ringzeile[size_t(y % ring)] != y) {
+            const uchar* q = quelle.constScanLine(y);
+            for (int x = 0; x < qb; ++x)
+                z[x] = Pixel4{float(q[3 * x]), float(q[3 * x + 1]), float(q[3 * x + 2]), 0.0f};
+            ringzeile[size_t(y % ring)] = y;
+        }
+        return z;
+    };
+    std::vector<Pixel4> zwischen(static_cast<size_t>(qb));
     QImage ergebnis(zb, zh, QImage::Format_RGB888);
     for (int y = 0; y < zh; ++y) {
-        std::fill(zwischen.begin(), zwischen.end(), 0.0f);
+        std::fill(zwischen.begin(), zwischen.end(), Pixel4{0, 0, 0, 0});
         const float* g = senkrecht.gewichte.data() + senkrecht.versatz[size_t(y)];
         for (int k = 0; k < senkrecht.anzahl[size_t(y)]; ++k) {
-            const uchar* q = quelle.constScanLine(senkrecht.anfang[size_t(y)] + k);
+            const Pixel4* q = zeileAlsFloat(senkrecht.anfang[size_t(y)] + k);
             const float w = g[k];
-            float* z = zwischen.data();
-            for (int x = 0; x < qb * 3; ++x)
-                z[x] += w * float(q[x]);
+            Pixel4* z = zwischen.data();
+            for (int x = 0; x < qb; ++x)
+                z[x] += w * q[x];
         }
         uchar* aus = ergebnis.scanLine(y);
         for (int x = 0; x < zb; ++x) {
             const float* gw = waagrecht.gewichte.data() + waagrecht.versatz[size_t(x)];
-            const float* z = zwischen.data() + size_t(waagrecht.anfang[size_t(x)]) * 3;
-            float r = 0, gr = 0, b = 0;
-            for (int k = 0; k < waagrecht.anzahl[size_t(x)]; ++k) {
-                r += gw[k] * z[3 * k];
-                gr += gw[k] * z[3 * k + 1];
-                b += gw[k] * z[3 * k + 2];
-            }
-            aus[3 * x] = begrenzt(r);
-            aus[3 * x + 1] = begrenzt(gr);
-            aus[3 * x + 2] = begrenzt(b);
+            const Pixel4* z = zwischen.data() + waagrecht.anfang[size_t(x)];
+            Pixel4 summe{0, 0, 0, 0};
+            for (int k = 0; k < waagrecht.anzahl[size_t(x)]; ++k)
+                summe += gw[k] * z[k];
+            aus[3 * x] = begrenzt(summe[0]);
+            aus[3 * x + 1] = begrenzt(summe[1]);
+            aus[3 * x + 2] = begrenzt(summe[2]);
         }
     }
     return ergebnis;

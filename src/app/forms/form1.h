@@ -148,6 +148,7 @@ public slots:
     // Galleries (all four entries; the sender picks the page head) and recompression.
     void MI_galerieClick();
     void MI_kompressionClick();
+    void MI_bilderspeichernClick();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,6 +1,7 @@
-// The picture list's commands over a whole folder: the picture galleries and the
-// recompression of the JPEG photos. Both run over hundreds of photos on all cores; the main
-// window stays blocked meanwhile, so that its folder cannot change under them.
+// The picture list's commands over a whole folder: the picture galleries, the recompression of
+// the JPEG photos and the reduced copies of the selected pictures. They run over hundreds of
+// photos on all cores; the main window stays blocked meanwhile, so that its folder cannot change
+// under them.
 
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
@@ -10,6 +11,7 @@
 #include "editor/forms/tform2html.h"
 #include "pictures/galerie.h"
 #include "pictures/kompression.h"
+#include "pictures/kopien.h"
 #include "platform/plattform.h"
 
 #include <QAction>
@@ -56,6 +58,11 @@ void TForm1::bildbefehleVerbinden()
     QAction* k = menuEintrag(QStringLiteral("MI_kompression"));
     k->setEnabled(true);
     connect(k, &QAction::triggered, this, &TForm1::MI_kompressionClick);
+    for (const char* name : {"MI2_infestergroesseabspeichern", "MI_verkleinert_qualitaet50"}) {
+        QAction* a = menuEintrag(QLatin1String(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &TForm1::MI_bilderspeichernClick);
+    }
 }
 
 QStringList TForm1::bildnamen() const
@@ -106,4 +113,19 @@ void TForm1::MI_kompressionClick()
     u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
     Sperre sperre(this);
     kelvo::JPG_Bilder_komprimieren(aktueller_Ordner(), bildnamen(), u);
+}
+
+void TForm1::MI_bilderspeichernClick()
+{
+    const int qualitaet = vomEintrag("MI_verkleinert_qualitaet50") ? 50 : 90;
+    QStringList pfade;
+    for (const QString& eintrag : ListBox_Bild->ausgewaehlteEintraege())
+        pfade.append(aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag));
+    kelvo::Kopienumgebung u;
+    u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
+    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
+    Sperre sperre(this);
+    fortschrittZeigen(QStringLiteral(" "));
+    kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u);
+    fortschrittZeigen(QString());
 }

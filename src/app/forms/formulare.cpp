@@ -18,6 +18,8 @@
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bildspeichern.h"
+#include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform3_internet.h"
@@ -52,6 +54,9 @@ void Fenster_erzeugen()
         Form2HTML->Panel1->show();
         Form2HTML->Edit1->setText(text);
         Form2HTML->B_suchen1Click();
+    };
+    kelvo::fensterdienste().dateienLoeschen = [](const QStringList& pfade, const QString& titel) {
+        Dateien_loeschen(pfade, titel);
     };
     erzeuge(Form1);
     erzeuge(Form9frage);

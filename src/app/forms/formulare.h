@@ -16,6 +16,8 @@
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bildspeichern.h"
+#include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform3_internet.h"
@@ -29,10 +31,8 @@ class QWidget;
 class TForm99test;
 class TForm2Ini;
 class TForm3exe;
-class TForm3Bildspeichern;
 class TForm3bild;
 class TForm3links;
-class TForm3Bildspeichernalle;
 class TForm2abild;
 class TForm9version;
 class TForm9zwischen;
@@ -43,10 +43,8 @@ class TForm3_vorlage;
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
 inline TForm3exe* Form3exe = nullptr;
-inline TForm3Bildspeichern* Form3Bildspeichern = nullptr;
 inline TForm3bild* Form3bild = nullptr;
 inline TForm3links* Form3links = nullptr;
-inline TForm3Bildspeichernalle* Form3Bildspeichernalle = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;

@@ -15,11 +15,6 @@ TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3exe"));
 }
 
-TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3Bildspeichern"));
-}
-
 TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3bild"));
@@ -28,11 +23,6 @@ TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3links"));
-}
-
-TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3Bildspeichernalle"));
 }
 
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)

@@ -21,12 +21,6 @@ public:
     explicit TForm3exe(QWidget* parent = nullptr);
 };
 
-class TForm3Bildspeichern : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3Bildspeichern(QWidget* parent = nullptr);
-};
-
 class TForm3bild : public QDialog {
     Q_OBJECT
 public:
@@ -37,12 +31,6 @@ class TForm3links : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3links(QWidget* parent = nullptr);
-};
-
-class TForm3Bildspeichernalle : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3Bildspeichernalle(QWidget* parent = nullptr);
 };
 
 class TForm2abild : public QDialog {

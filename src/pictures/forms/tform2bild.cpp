@@ -511,7 +511,7 @@ void TForm2bild::MI_speichernetcClick()
     if (!kelvo::fensterdienste().speichernOeffnen)
         return;
     kelvo::Bildpuffer_laden();
-    kelvo::fensterdienste().speichernOeffnen(Bildpuffer1);
+    kelvo::fensterdienste().speichernOeffnen(Bildpuffer1, kelvo::aktuellesBild());
 }
 
 void TForm2bild::L_nameClick()

@@ -561,7 +561,7 @@ void TForm2kl::BB_alle_ausg_bilder_speichernClick()
         kelvo::fensterdienste().stapelOeffnen(pfade);
     } else {
         kelvo::Bildpuffer_laden();
-        kelvo::fensterdienste().speichernOeffnen(Bildpuffer1);
+        kelvo::fensterdienste().speichernOeffnen(Bildpuffer1, kelvo::aktuellesBild());
     }
     Ansicht_aktualisieren();
 }

@@ -105,7 +105,7 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
         {"BB_alle_ausg_bilder_speichern", "",
          "Ausgewähltes Bild oder alle ausgewählten Bilder speichern.\r\nSie können dabei die "
          "Bildgröße verkleinern.",
-         false},
+         true},
         {"Button1", "Bildschirm", "Maximal Bildschirmgröße (wird auch mit Taste \"2\" aufgerufen)",
          true},
         {"Button2", "Original",
@@ -416,3 +416,31 @@ TEST_F(Vorschau, BildAusAnderemOrdnerWechseltDenOrdnerDesHauptfensters)
 }
 
 } // namespace
+
+// The save button opens the batch dialog for several selected pictures and the save dialog,
+// with the picture and its file, for one.
+TEST_F(Vorschau, SpeichernEinesOderMehrererBilder)
+{
+    auto& dienste = kelvo::fensterdienste();
+    const auto einzeln = dienste.speichernOeffnen;
+    const auto stapel = dienste.stapelOeffnen;
+    QSize gespeichert;
+    QString quelle;
+    QStringList pfade;
+    dienste.speichernOeffnen = [&](const QImage& bild, const QString& q) {
+        gespeichert = bild.size();
+        quelle = q;
+    };
+    dienste.stapelOeffnen = [&](const QStringList& p) { pfade = p; };
+    const QString ordner = ordnerMit({"a.jpg", "b.jpg", "c.jpg"}, QSize(40, 30));
+    klick(0);
+    f.BB_alle_ausg_bilder_speichern->click();
+    EXPECT_EQ(gespeichert, QSize(40, 30));
+    EXPECT_EQ(quelle, ordner + "a.jpg");
+    EXPECT_TRUE(pfade.isEmpty());
+    Form1->ListBox_Bild->auswaehlen(2, true);
+    f.BB_alle_ausg_bilder_speichern->click();
+    EXPECT_EQ(pfade, QStringList({ordner + "a.jpg", ordner + "c.jpg"}));
+    dienste.speichernOeffnen = einzeln;
+    dienste.stapelOeffnen = stapel;
+}
