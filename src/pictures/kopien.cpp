@@ -267,7 +267,9 @@ QByteArray bildKodieren(const QImage& bild, Bildformat format, int qualitaet,
         return QByteArray();
     switch (format) {
     case Bildformat::Jpg: {
-        const QByteArray jpeg = jpegKodieren(aufWeiss(bild), qualitaet, true);
+        // Below quality 90 the colour planes are stored at half resolution, as cameras do; a
+        // copy asked for at 90 or more keeps its colour whole.
+        const QByteArray jpeg = jpegKodieren(aufWeiss(bild), qualitaet, qualitaet < 90);
         return jpeg.isEmpty() ? jpeg : metadatenEinfuegen(jpeg, metadaten);
     }
     case Bildformat::Png:
