@@ -10,6 +10,7 @@
 #include <atomic>
 #include <ctime>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace kelvo
 {
@@ -35,9 +36,11 @@ private:
 };
 
 // What Inhalt_enthaelt finds in a file: the content is read in blocks of 65536 bytes, at most
-// 50 blocks, until a block is shorter; a block counts up to its first NUL byte.
+// 50 blocks, until a block is shorter; a block counts up to its first NUL byte. angaben, when
+// given, receives the status of the opened file (all zero when it was not opened).
 enum class Inhaltsergebnis { Treffer, KeinTreffer, NichtGeoeffnet, Lesefehler };
-Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text);
+Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text,
+                                struct stat* angaben = nullptr);
 
 // The date prefix of an entry ordered by date: year, month and day (local time) and "*".
 QString Datumspraefix(const struct timespec& zeit);
