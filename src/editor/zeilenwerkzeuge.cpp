@@ -166,10 +166,14 @@ QByteArray alleErsetzen(QByteArrayView text, QByteArrayView alt, QByteArrayView 
         const void* f = ab < n ? std::memchr(t + ab, alt[0], size_t(n - ab)) : nullptr;
         return f ? static_cast<const char*>(f) - t : -1;
     };
-    // Counted first, so the result is written once into a buffer of its final size.
+    // Counted first, so the result is written once into a buffer of its final size; a single
+    // byte in one pass rather than a call for each hit.
     qsizetype anzahl = 0;
-    for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
-        ++anzahl;
+    if (m == 1)
+        anzahl = std::count(t, t + n, alt[0]);
+    else
+        for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
+            ++anzahl;
     if (anzahl == 0)
         return text.toByteArray();
     QByteArray r(n + anzahl * (neu.size() - m), Qt::Uninitialized);
