@@ -1,7 +1,8 @@
 #pragma once
 // The file search: files below a folder whose full path contains a name and, optionally,
 // whose content contains a text, both compared without regard to case. The walk runs on the
-// caller's thread; the contents are read by two more threads. A window polls the counters.
+// caller's thread; the contents are read by two more threads, and the sizes of the files not
+// read are looked up by two others. A window polls the counters.
 
 #include <QByteArray>
 #include <QString>
