@@ -120,6 +120,7 @@ struct Baumlauf::Zustand {
         ino_t knoten = 0;
     };
     std::vector<Ausgelassen> ausgelassen;
+    quint64 ordnerNummer = 0;
     bool gestoppt = false;
 
     bool stopp(const std::atomic<bool>* flag)
@@ -196,6 +197,7 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
         return !z.stopp(m_optionen.stopp);
     }
     const Baumlaufoptionen& o = m_optionen;
+    const quint64 nummer = ++z.ordnerNummer;
     while (!z.stopp(o.stopp)) {
         errno = 0;
         const dirent* e = ::readdir(dir);
@@ -218,6 +220,11 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
             continue;
         struct stat st {
         };
+        if (typ == DT_REG && o.ohneStat) {
+            z.datei(Baumdatei{
+                ordner, QByteArrayView(n, qsizetype(std::strlen(n))), fd, nummer, -1, {0, 0}});
+            continue;
+        }
         if (typ != DT_DIR) {
             if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT)
@@ -230,11 +237,11 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
             else if (!S_ISREG(st.st_mode))
                 continue;
         }
-        const QString name = QFile::decodeName(n);
         if (typ != DT_DIR) {
             if (punkt && o.punktdateienAuslassen)
                 continue;
-            z.datei(Baumdatei{ordner, name, qint64(st.st_size), st.st_mtim});
+            z.datei(Baumdatei{ordner, QByteArrayView(n, qsizetype(std::strlen(n))), fd, nummer,
+                              qint64(st.st_size), st.st_mtim});
             continue;
         }
         if (!o.unterordner || (punkt && o.punktordnerAuslassen))
@@ -243,12 +250,12 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
         const int kind = ::openat(fd, n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (kind < 0) {
             if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR)
-                m_fehler.append(ordner + name + QStringLiteral(" | ") +
+                m_fehler.append(ordner + QFile::decodeName(n) + QStringLiteral(" | ") +
                                 QString::fromLocal8Bit(strerror(errno)));
             continue;
         }
         ::fstat(kind, &st);
-        const QString pfad = ordner + name;
+        const QString pfad = ordner + QFile::decodeName(n);
         if ((o.einDateisystem && st.st_dev != z.startgeraet) || z.pseudogeraete.count(st.st_dev) ||
             z.auszulassen(pfad, st)) {
             ::close(kind);

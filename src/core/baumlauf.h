@@ -5,6 +5,7 @@
 // are never entered. Folders given as left out (the walk's own target) are never entered
 // either, also when they only come into being during the walk.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,19 @@
 namespace kelvo
 {
 
-// A regular file met by the walk. ordner ends with a separator.
+// A regular file met by the walk. ordner ends with a separator. The name comes as the file
+// system's bytes; it is decoded only when asked for.
 struct Baumdatei {
     const QString& ordner;
-    const QString& name;
+    QByteArrayView rohname; // a NUL byte follows
+    // The open folder (valid during the call) and a number of its own for each folder entered.
+    int ordnerFd;
+    quint64 ordnerNummer;
+    // -1 (and no time) when the walk left the look at the file to its receiver (ohneStat).
     qint64 groesse;
     struct timespec geaendert;
-    QString pfad() const { return ordner + name; }
+    QString name() const { return QString::fromLocal8Bit(rohname); }
+    QString pfad() const { return ordner + name(); }
 };
 
 struct Baumlaufoptionen {
@@ -29,6 +36,9 @@ struct Baumlaufoptionen {
     // Names beginning with "." are left out: files, folders, or both.
     bool punktdateienAuslassen = false;
     bool punktordnerAuslassen = true;
+    // Files the listing already names as regular ones are reported without a look at them:
+    // groesse -1, no time. The receiver looks at those it needs itself, relative to ordnerFd.
+    bool ohneStat = false;
     // Folders on another file system than the start folder are not entered.
     bool einDateisystem = false;
     // Folders never entered (nor anything below them), e.g. the walk's own target.

@@ -166,10 +166,14 @@ QByteArray alleErsetzen(QByteArrayView text, QByteArrayView alt, QByteArrayView 
         const void* f = ab < n ? std::memchr(t + ab, alt[0], size_t(n - ab)) : nullptr;
         return f ? static_cast<const char*>(f) - t : -1;
     };
-    // Counted first, so the result is written once into a buffer of its final size.
+    // Counted first, so the result is written once into a buffer of its final size; a single
+    // byte in one pass rather than a call for each hit.
     qsizetype anzahl = 0;
-    for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
-        ++anzahl;
+    if (m == 1)
+        anzahl = std::count(t, t + n, alt[0]);
+    else
+        for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
+            ++anzahl;
     if (anzahl == 0)
         return text.toByteArray();
     QByteArray r(n + anzahl * (neu.size() - m), Qt::Uninitialized);
@@ -232,29 +236,40 @@ QString gleicheZeilen(const QStringList& zeilen)
 {
     const qsizetype n = zeilen.size();
     // From the bottom up a table holds, for every text, its nearest line below. It is open
-    // addressing over (hash, line) pairs, so a unique line costs one probe and no look at
-    // another line's characters.
+    // addressing over (hash, line) pairs of 8 bytes, so a unique line costs one probe and no
+    // look at another line's characters. The hashes are taken first in one pass over the
+    // lines; the table's slots are then fetched ahead of their turn, since on a long text
+    // nearly every probe misses the cache.
     struct Eintrag {
-        size_t hash;
-        qsizetype zeile; // -1: free
+        quint32 hash;
+        qint32 zeile; // -1: free
     };
     size_t groesse = 16;
     while (groesse < size_t(n) * 2)
         groesse *= 2;
+    const size_t maske = groesse - 1;
+    std::vector<quint32> hashes(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const size_t h = qHash(QStringView(zeilen[i]));
+        hashes[size_t(i)] = quint32(h ^ (h >> 32));
+    }
     std::vector<Eintrag> tabelle(groesse, Eintrag{0, -1});
-    std::vector<qsizetype> naechste(size_t(n), -1);
+    std::vector<qint32> naechste(static_cast<size_t>(n), -1);
+    constexpr qsizetype voraus = 16;
     for (qsizetype i = n - 1; i >= 0; --i) {
+        if (i >= voraus)
+            __builtin_prefetch(&tabelle[hashes[size_t(i - voraus)] & maske], 1);
+        const quint32 h = hashes[size_t(i)];
         const QString& z = zeilen[i];
-        const size_t h = qHash(QStringView(z));
-        for (size_t k = h & (groesse - 1);; k = (k + 1) & (groesse - 1)) {
+        for (size_t k = h & maske;; k = (k + 1) & maske) {
             Eintrag& e = tabelle[k];
             if (e.zeile < 0) {
-                e = Eintrag{h, i};
+                e = Eintrag{h, qint32(i)};
                 break;
             }
             if (e.hash == h && zeilen[e.zeile] == z) {
                 naechste[size_t(i)] = e.zeile;
-                e.zeile = i;
+                e.zeile = qint32(i);
                 break;
             }
         }
@@ -272,30 +287,32 @@ QString gleicheZeilen(const QStringList& zeilen)
             ziel[j] = ziffern[k - 1 - j];
         return k;
     };
-    qsizetype laenge = n;
+    // At most 24 digits and blanks before each line and its line break.
+    qsizetype laenge = 0;
     for (const QString& z : zeilen)
-        laenge += z.size() + 16;
-    QString r;
-    r.reserve(laenge);
+        laenge += z.size() + 24;
+    QString r(laenge, Qt::Uninitialized);
     // The result is written once from front to back: huge pages spare a fault every 4 KB.
-    grosseSeiten(r.data(), size_t(r.capacity()) * sizeof(QChar));
-    char16_t puffer[64];
+    grosseSeiten(r.data(), size_t(laenge) * sizeof(QChar));
+    char16_t* const anfang = reinterpret_cast<char16_t*>(r.data());
+    char16_t* ziel = anfang;
     for (qsizetype i = 0; i < n; ++i) {
         const QString& z = zeilen[i];
         const qsizetype j = naechste[size_t(i)];
-        int l = nummer(puffer, i);
+        if (i > 0)
+            *ziel++ = u'\n';
+        ziel += nummer(ziel, i);
         if (j < 0) {
             for (int k = 0; k < 4; ++k)
-                puffer[l++] = u' ';
+                *ziel++ = u' ';
         } else if (!z.isEmpty()) {
-            puffer[l++] = u' ';
-            l += nummer(puffer + l, j);
+            *ziel++ = u' ';
+            ziel += nummer(ziel, j);
         }
-        if (i > 0)
-            r.append(QLatin1Char('\n'));
-        r.append(reinterpret_cast<const QChar*>(puffer), l);
-        r.append(z);
+        std::memcpy(ziel, z.utf16(), size_t(z.size()) * sizeof(char16_t));
+        ziel += z.size();
     }
+    r.truncate(ziel - anfang);
     return r;
 }
 

@@ -16,6 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelvo
 {
 
@@ -65,7 +69,31 @@ bool Textsuche::enthalten(const char* daten, qsizetype laenge) const
     const auto* h = reinterpret_cast<const unsigned char*>(daten);
     const auto* p = reinterpret_cast<const unsigned char*>(m_muster.constData());
     const unsigned char letztes = p[m - 1];
-    for (qsizetype pos = 0; pos + m <= laenge;) {
+    qsizetype pos = 0;
+#ifdef __SSE2__
+    // Sixteen places at a time: those whose first and last bytes fit are compared in full. A
+    // letter of the text meets both cases of a byte with the case bit set.
+    const auto buchstabe = [](unsigned char c) { return c >= 'a' && c <= 'z'; };
+    const __m128i erstesM = _mm_set1_epi8(char(p[0]));
+    const __m128i letztesM = _mm_set1_epi8(char(letztes));
+    const __m128i erstesBit = _mm_set1_epi8(buchstabe(p[0]) ? 0x20 : 0);
+    const __m128i letztesBit = _mm_set1_epi8(buchstabe(letztes) ? 0x20 : 0);
+    for (; pos + m - 1 + 16 <= laenge; pos += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + pos));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + pos + m - 1));
+        const __m128i gleich = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, erstesBit), erstesM),
+                                             _mm_cmpeq_epi8(_mm_or_si128(b, letztesBit), letztesM));
+        for (unsigned maske = unsigned(_mm_movemask_epi8(gleich)); maske != 0; maske &= maske - 1) {
+            const qsizetype s = pos + __builtin_ctz(maske);
+            qsizetype i = 1;
+            while (i < m - 1 && faltung.klein[h[s + i]] == p[i])
+                ++i;
+            if (i >= m - 1)
+                return true;
+        }
+    }
+#endif
+    for (; pos + m <= laenge;) {
         const unsigned char c = faltung.klein[h[pos + m - 1]];
         if (c == letztes) {
             qsizetype i = m - 2;
@@ -79,8 +107,10 @@ bool Textsuche::enthalten(const char* daten, qsizetype laenge) const
     return false;
 }
 
-Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text)
+Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text, struct stat* angaben)
 {
+    if (angaben)
+        *angaben = {};
     // O_NONBLOCK: a file swapped for a FIFO is refused instead of waited for.
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -91,14 +121,19 @@ Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text)
         ::close(fd);
         return Inhaltsergebnis::NichtGeoeffnet;
     }
+    if (angaben)
+        *angaben = st;
     thread_local std::vector<char> inhalt(size_t(Blockgroesse) * Hoechstbloecke);
     const qsizetype ueber = text.ueberlappung();
     qsizetype laenge = 0;
+    // Once the bytes the file had when opened are read, the read that would only tell the end
+    // is spared (most files are shorter than one block).
+    qint64 gesamt = 0;
     Inhaltsergebnis ergebnis = Inhaltsergebnis::KeinTreffer;
     for (int block = 0; block < Hoechstbloecke; ++block) {
         char* anfang = inhalt.data() + laenge;
         qsizetype gelesen = 0;
-        while (gelesen < Blockgroesse) {
+        while (gelesen < Blockgroesse && (st.st_size == 0 || gesamt < st.st_size)) {
             const ssize_t n = ::read(fd, anfang + gelesen, size_t(Blockgroesse - gelesen));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -109,6 +144,7 @@ Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text)
             if (n == 0)
                 break;
             gelesen += n;
+            gesamt += n;
         }
         const void* nul = std::memchr(anfang, 0, size_t(gelesen));
         const qsizetype teil = nul ? static_cast<const char*>(nul) - anfang : gelesen;
@@ -180,10 +216,162 @@ void Suchstand::setzeAktuell(const QString& pfad)
 namespace
 {
 
-// Files whose content is to be read, handed from the walk to the readers.
+// Files whose content is to be read, handed from the walk to the readers. The walk did not
+// look at them: the reader counts them with the size of the opened file.
 struct Inhaltsauftrag {
     QString pfad;
-    struct timespec zeit;
+};
+
+// Counts of examined files and bytes, kept by each thread and added to the window's counters
+// now and then.
+class Zaehlung
+{
+public:
+    explicit Zaehlung(Suchstand& stand) : m_stand(stand) {}
+    ~Zaehlung() { abgeben(); }
+    void zaehlen(qint64 bytes)
+    {
+        ++m_dateien;
+        m_bytes += bytes;
+        if (m_dateien >= 64)
+            abgeben();
+    }
+    void abgeben()
+    {
+        m_stand.bytes.fetch_add(m_bytes, std::memory_order_relaxed);
+        m_stand.geprueft.fetch_add(m_dateien, std::memory_order_relaxed);
+        m_dateien = 0;
+        m_bytes = 0;
+    }
+
+private:
+    Suchstand& m_stand;
+    qint64 m_dateien = 0;
+    qint64 m_bytes = 0;
+};
+
+// A file's size when it is still a regular file; -1 otherwise.
+qint64 dateigroesse(int ordnerFd, const char* name)
+{
+    struct stat st {
+    };
+    if (::fstatat(ordnerFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return qint64(st.st_size);
+}
+
+// Looks up the sizes of the files the walk hands over, on threads of their own, so the walk
+// goes on with the listing meanwhile. The files come in stacks of one folder; each stack
+// holds its own copy of the folder's descriptor.
+class Nebenzaehlung
+{
+public:
+    Nebenzaehlung(Suchstand& stand, const std::atomic<bool>& stopp) : m_stand(stand), m_stopp(stopp)
+    {
+        // Two threads: a look at a file costs more than listing it.
+        for (int i = 0; i < 2; ++i)
+            m_faeden.emplace_back([this] { zaehlen(); });
+    }
+    ~Nebenzaehlung() { beenden(); }
+
+    void hinzufuegen(const Baumdatei& d)
+    {
+        if (d.ordnerNummer != m_nummer || m_stapel.anzahl >= 256) {
+            abgeben();
+            m_nummer = d.ordnerNummer;
+            // Copied while the walk still holds the folder open.
+            m_stapel.fd = ::fcntl(d.ordnerFd, F_DUPFD_CLOEXEC, 0);
+        }
+        if (m_stapel.fd < 0) {
+            // No descriptor left to copy: looked up here.
+            const qint64 g = dateigroesse(d.ordnerFd, d.rohname.data());
+            if (g >= 0)
+                m_selbst.zaehlen(g);
+            return;
+        }
+        m_stapel.namen.append(d.rohname.data(), d.rohname.size());
+        m_stapel.namen.append('\0');
+        ++m_stapel.anzahl;
+    }
+
+    // Waits until every size is counted.
+    void beenden()
+    {
+        if (m_faeden.empty())
+            return;
+        abgeben();
+        m_selbst.abgeben();
+        {
+            std::lock_guard<std::mutex> l(m_sperre);
+            m_ende = true;
+        }
+        m_arbeit.notify_all();
+        for (std::thread& t : m_faeden)
+            t.join();
+        m_faeden.clear();
+    }
+
+private:
+    struct Stapel {
+        int fd = -1;
+        int anzahl = 0;
+        QByteArray namen; // each ends with NUL
+    };
+
+    void abgeben()
+    {
+        if (m_stapel.anzahl == 0) {
+            if (m_stapel.fd >= 0)
+                ::close(m_stapel.fd);
+            m_stapel = Stapel{};
+            return;
+        }
+        std::unique_lock<std::mutex> l(m_sperre);
+        // Bounded: the walk waits rather than piling up names.
+        m_platz.wait(l, [this] { return m_stapel_liste.size() < 64; });
+        m_stapel_liste.push_back(std::move(m_stapel));
+        m_stapel = Stapel{};
+        m_arbeit.notify_one();
+    }
+
+    void zaehlen()
+    {
+        Zaehlung z(m_stand);
+        for (;;) {
+            Stapel s;
+            {
+                std::unique_lock<std::mutex> l(m_sperre);
+                m_arbeit.wait(l, [this] { return m_ende || !m_stapel_liste.empty(); });
+                if (m_stapel_liste.empty())
+                    return;
+                s = std::move(m_stapel_liste.front());
+                m_stapel_liste.pop_front();
+            }
+            m_platz.notify_one();
+            for (const char* n = s.namen.constData(); n < s.namen.constData() + s.namen.size();
+                 n += std::strlen(n) + 1) {
+                if (m_stopp.load(std::memory_order_relaxed))
+                    break;
+                const qint64 g = dateigroesse(s.fd, n);
+                if (g >= 0)
+                    z.zaehlen(g);
+            }
+            ::close(s.fd);
+            z.abgeben();
+        }
+    }
+
+    Suchstand& m_stand;
+    const std::atomic<bool>& m_stopp;
+    Stapel m_stapel;
+    quint64 m_nummer = 0;
+    Zaehlung m_selbst{m_stand};
+    std::mutex m_sperre;
+    std::condition_variable m_arbeit;
+    std::condition_variable m_platz;
+    std::deque<Stapel> m_stapel_liste;
+    bool m_ende = false;
+    std::vector<std::thread> m_faeden;
 };
 
 class Leserei
@@ -222,6 +410,7 @@ public:
 private:
     void lesen()
     {
+        Zaehlung zaehlung(m_stand);
         for (;;) {
             Inhaltsauftrag a;
             {
@@ -235,10 +424,18 @@ private:
             m_platz.notify_one();
             if (m_stopp.load(std::memory_order_relaxed))
                 continue;
-            const Inhaltsergebnis e = Inhalt_enthaelt(a.pfad, m_text);
+            struct stat st {
+            };
+            const Inhaltsergebnis e = Inhalt_enthaelt(a.pfad, m_text, &st);
+            // A file that cannot be opened is examined all the same.
+            if (e == Inhaltsergebnis::NichtGeoeffnet)
+                ::fstatat(AT_FDCWD, QFile::encodeName(a.pfad).constData(), &st,
+                          AT_SYMLINK_NOFOLLOW);
+            if (S_ISREG(st.st_mode))
+                zaehlung.zaehlen(qint64(st.st_size));
             std::lock_guard<std::mutex> l(m_sperre);
             if (e == Inhaltsergebnis::Treffer) {
-                m_treffer.append(m_nachDatum ? Datumspraefix(a.zeit) + a.pfad : a.pfad);
+                m_treffer.append(m_nachDatum ? Datumspraefix(st.st_mtim) + a.pfad : a.pfad);
                 m_stand.treffer.fetch_add(1, std::memory_order_relaxed);
             } else if (e == Inhaltsergebnis::NichtGeoeffnet) {
                 m_unlesbar.append(QStringLiteral("Datei \"") + a.pfad +
@@ -263,37 +460,66 @@ private:
     std::vector<std::thread> m_leser;
 };
 
-// The name is compared with the whole path; a folder's part is lowered once for all its files.
+// The name is compared with the whole path. A folder's part is lowered once for all its files,
+// and with it the lengths of the name's beginnings it ends with, where a hit may go on into a
+// file name. A file name of ASCII bytes is compared on its bytes, without decoding it.
 class Namenspruefung
 {
 public:
-    explicit Namenspruefung(const QString& name) : m_name(name.toLower()) {}
+    explicit Namenspruefung(const QString& name)
+        : m_name(name.toLower()), m_ascii(nurAscii(m_name)), m_bytes(m_name.toLatin1())
+    {
+    }
 
-    bool passt(const QString& ordner, const QString& datei)
+    bool passt(const Baumdatei& d)
     {
         if (m_name.isEmpty())
             return true;
-        if (&ordner != m_letzterOrdner || ordner != m_ordner) {
-            m_ordner = ordner;
-            m_letzterOrdner = &ordner;
-            const QString klein = ordner.toLower();
+        if (d.ordnerNummer != m_nummer) {
+            m_nummer = d.ordnerNummer;
+            const QString klein = d.ordner.toLower();
             m_ordnerTreffer = klein.contains(m_name);
-            m_ordnerEnde = klein.right(m_name.size() - 1);
+            m_anfaenge.clear();
+            for (qsizetype k = 1; k < m_name.size(); ++k)
+                if (klein.endsWith(QStringView(m_name).left(k)))
+                    m_anfaenge.push_back(k);
         }
         if (m_ordnerTreffer)
             return true;
-        if (datei.contains(m_name, Qt::CaseInsensitive))
+        const auto* n = reinterpret_cast<const unsigned char*>(d.rohname.data());
+        const qsizetype laenge = d.rohname.size();
+        if (m_ascii && std::all_of(n, n + laenge, [](unsigned char c) { return c < 128; })) {
+            const auto* m = reinterpret_cast<const unsigned char*>(m_bytes.constData());
+            const auto gleich = [&](qsizetype ab, qsizetype von, qsizetype anzahl) {
+                for (qsizetype i = 0; i < anzahl; ++i)
+                    if (faltung.klein[n[ab + i]] != m[von + i])
+                        return false;
+                return true;
+            };
+            for (qsizetype ab = 0; ab + m_bytes.size() <= laenge; ++ab)
+                if (gleich(ab, 0, m_bytes.size()))
+                    return true;
+            for (const qsizetype k : m_anfaenge)
+                if (m_bytes.size() - k <= laenge && gleich(0, k, m_bytes.size() - k))
+                    return true;
+            return false;
+        }
+        const QString datei = d.name().toLower();
+        if (datei.contains(m_name))
             return true;
-        // A name that begins in the folder part and ends in the file name.
-        return m_name.size() > 1 && (m_ordnerEnde + datei.toLower()).contains(m_name);
+        for (const qsizetype k : m_anfaenge)
+            if (datei.startsWith(QStringView(m_name).mid(k)))
+                return true;
+        return false;
     }
 
 private:
-    QString m_name;
-    QString m_ordner;
-    const QString* m_letzterOrdner = nullptr;
+    const QString m_name;
+    const bool m_ascii;
+    const QByteArray m_bytes;
+    quint64 m_nummer = 0;
     bool m_ordnerTreffer = false;
-    QString m_ordnerEnde;
+    std::vector<qsizetype> m_anfaenge;
 };
 
 bool ohneInhalt(const QString& pfad)
@@ -316,34 +542,53 @@ Suchergebnis Dateisuche(const Suchauftrag& auftrag, Suchstand& stand,
     optionen.punktordnerAuslassen = true;
     optionen.punktdateienAuslassen = false;
     optionen.stopp = &stopp;
+    // The walk only lists; sizes are looked up beside it, by the readers for the files they
+    // open and by a thread of their own for the others.
+    optionen.ohneStat = true;
     Baumlauf lauf(optionen);
     std::unique_ptr<Leserei> leserei;
     if (!text.leer())
         leserei = std::make_unique<Leserei>(text, auftrag.nachDatum, stand, stopp);
+    Nebenzaehlung nebenzaehlung(stand, stopp);
+    Zaehlung zaehlung(stand);
 
     QStringList treffer;
-    qint64 geprueft = 0;
+    qint64 gesehen = 0;
     const auto datei = [&](const Baumdatei& d) {
-        ++geprueft;
-        stand.geprueft.store(geprueft, std::memory_order_relaxed);
-        stand.bytes.fetch_add(d.groesse, std::memory_order_relaxed);
-        if (geprueft % 1000 == 0)
+        if (++gesehen % 1000 == 0)
             stand.setzeAktuell(d.pfad());
-        if (!name.passt(d.ordner, d.name))
-            return;
-        const QString pfad = d.pfad();
-        if (leserei) {
-            if (!ohneInhalt(pfad))
-                leserei->hinzufuegen({pfad, d.geaendert});
+        if (!name.passt(d)) {
+            nebenzaehlung.hinzufuegen(d);
             return;
         }
-        treffer.append(auftrag.nachDatum ? Datumspraefix(d.geaendert) + pfad : pfad);
+        const QString pfad = d.pfad();
+        if (leserei) {
+            if (ohneInhalt(pfad))
+                nebenzaehlung.hinzufuegen(d);
+            else
+                leserei->hinzufuegen({pfad});
+            return;
+        }
+        // A hit is looked at here: it must still be a file, and its date may be needed.
+        struct stat st {
+        };
+        if (d.groesse >= 0) {
+            st.st_size = d.groesse;
+            st.st_mtim = d.geaendert;
+        } else if (::fstatat(d.ordnerFd, d.rohname.data(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                   !S_ISREG(st.st_mode)) {
+            return;
+        }
+        zaehlung.zaehlen(qint64(st.st_size));
+        treffer.append(auftrag.nachDatum ? Datumspraefix(st.st_mtim) + pfad : pfad);
         stand.treffer.fetch_add(1, std::memory_order_relaxed);
     };
     const bool ganz = lauf.laufen(auftrag.ordner, datei,
                                   [&](const QString& ordner) { stand.setzeAktuell(ordner); });
     if (leserei)
         leserei->beenden(treffer, ergebnis.unlesbar);
+    nebenzaehlung.beenden();
+    zaehlung.abgeben();
     for (const QString& f : lauf.fehler())
         ergebnis.unlesbar.append(f);
     ergebnis.gestoppt = !ganz || stopp.load();

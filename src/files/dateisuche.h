@@ -1,7 +1,8 @@
 #pragma once
 // The file search: files below a folder whose full path contains a name and, optionally,
 // whose content contains a text, both compared without regard to case. The walk runs on the
-// caller's thread; the contents are read by two more threads. A window polls the counters.
+// caller's thread; the contents are read by two more threads, and the sizes of the files not
+// read are looked up by two others. A window polls the counters.
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <ctime>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace kelvo
 {
@@ -35,9 +37,11 @@ private:
 };
 
 // What Inhalt_enthaelt finds in a file: the content is read in blocks of 65536 bytes, at most
-// 50 blocks, until a block is shorter; a block counts up to its first NUL byte.
+// 50 blocks, until a block is shorter; a block counts up to its first NUL byte. angaben, when
+// given, receives the status of the opened file (all zero when it was not opened).
 enum class Inhaltsergebnis { Treffer, KeinTreffer, NichtGeoeffnet, Lesefehler };
-Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text);
+Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text,
+                                struct stat* angaben = nullptr);
 
 // The date prefix of an entry ordered by date: year, month and day (local time) and "*".
 QString Datumspraefix(const struct timespec& zeit);

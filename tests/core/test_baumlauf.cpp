@@ -68,7 +68,7 @@ TEST(Baumlauf, NurRegulaereDateienKeineLinksKeineSonderdateien)
     Baumlauf lauf({});
     qint64 groesse = -1;
     lauf.laufen(w, [&](const Baumdatei& d) {
-        if (d.name == QLatin1String("a.txt"))
+        if (d.name() == QLatin1String("a.txt"))
             groesse = d.groesse;
     });
     EXPECT_EQ(groesse, 5);
@@ -92,10 +92,10 @@ TEST(Baumlauf, EigenesZielWirdNieBetreten)
     QStringList gesehen;
     Baumlauf lauf(n);
     lauf.laufen(t.pfad(QStringLiteral("q")), [&](const Baumdatei& d) {
-        gesehen.append(d.name);
-        if (d.name == QLatin1String("a.txt") || d.name == QLatin1String("alt.txt") ||
-            d.name == QLatin1String("b.txt"))
-            t.datei(QStringLiteral("q/neu/kopie_") + d.name);
+        gesehen.append(d.name());
+        if (d.name() == QLatin1String("a.txt") || d.name() == QLatin1String("alt.txt") ||
+            d.name() == QLatin1String("b.txt"))
+            t.datei(QStringLiteral("q/neu/kopie_") + d.name());
     });
     for (const QString& name : gesehen)
         EXPECT_FALSE(name.startsWith(QLatin1String("kopie_"))) << name.toStdString();

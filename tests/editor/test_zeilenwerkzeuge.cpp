@@ -110,4 +110,22 @@ TEST(Zeilenwerkzeuge, GleicheZeilen)
     const QStringList r = gleicheZeilen(viele).split('\n');
     EXPECT_EQ(r[998], QStringLiteral("999 1000z"));
     EXPECT_EQ(r[999], QStringLiteral("1000    z"));
+
+    // Against the plain definition, on many lines of few texts.
+    QStringList zeilen;
+    for (int i = 0; i < 3000; ++i)
+        zeilen.append(QString::number((i * 7919) % 97 % 13 * 11));
+    QStringList erwartet;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        int j = i + 1;
+        while (j < zeilen.size() && zeilen[j] != zeilen[i])
+            ++j;
+        erwartet.append(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')) +
+                        (j < zeilen.size()
+                             ? QStringLiteral(" %1").arg(j + 1, 3, 10, QLatin1Char('0'))
+                             : QStringLiteral("    ")) +
+                        zeilen[i]);
+    }
+    EXPECT_EQ(gleicheZeilen(zeilen).split('\n'), erwartet);
+    EXPECT_EQ(gleicheZeilen({}), QString());
 }

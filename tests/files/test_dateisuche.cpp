@@ -52,6 +52,11 @@ TEST(Dateisuche, TextOhneRuecksichtAufGrossKleinUndUeberBlockgrenzen)
         {"abc", QByteArray(65535, 'x') + QByteArray(1, '\0') + "abc", true}, // next block counts
         {"abc", QByteArray(65536 * 50, 'x') + "abc", false},                 // beyond 50 blocks
         {"abc", QByteArray(65536 * 50 - 3, 'x') + "abc", true},              // the last bytes kept
+        // Long enough to be compared many places at a time.
+        {"tExT", QByteArray(40, 'x') + "TeXt" + QByteArray(40, 'y'), true},
+        {"text", QByteArray(40, 't') + "tex" + QByteArray(40, 'x'), false},
+        {"a@[", QByteArray(40, 'x') + "A`{" + QByteArray(40, 'y'), false},
+        {"a@[", QByteArray(40, 'x') + "A@[", true},
     };
     Testordner t;
     for (const auto& f : faelle) {
@@ -77,6 +82,7 @@ TEST(Dateisuche, NameImGanzenPfadUndTextNieInBildernOderPdf)
     t.datei(QStringLiteral("w/briefe/e.html"), "<b>sonne</b>");
     t.datei(QStringLiteral("w/.versteckt/f.txt"), "Sonne");
     t.datei(QStringLiteral("w/.g.txt"), "Sonne");
+    t.datei(QStringLiteral("w/Grüße/Übersicht.txt"), "Mond");
 
     EXPECT_EQ(
         relativ(suchen(w, QStringLiteral("foto"), QString()).eintraege, w),
@@ -84,6 +90,10 @@ TEST(Dateisuche, NameImGanzenPfadUndTextNieInBildernOderPdf)
     // Across the seam of folder and file name.
     EXPECT_EQ(relativ(suchen(w, QStringLiteral("e/foto"), QString()).eintraege, w),
               QStringList{"briefe/foto_liste.txt"});
+    for (const char* name : {"üBERS", "E/Über", "Grüße/", "SICHT.TXT"})
+        EXPECT_EQ(relativ(suchen(w, QString::fromUtf8(name), QString()).eintraege, w),
+                  QStringList{"Grüße/Übersicht.txt"})
+            << name;
     EXPECT_EQ(relativ(suchen(w, QString(), QStringLiteral("SONNE")).eintraege, w),
               (QStringList{".g.txt", "briefe/e.html", "Fotos/urlaub/a.txt"}));
     EXPECT_EQ(relativ(suchen(w, QStringLiteral("foto"), QStringLiteral("sonne")).eintraege, w),

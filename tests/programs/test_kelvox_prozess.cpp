@@ -158,32 +158,39 @@ protected:
     void fensterFokussieren()
     {
         QString fenster;
-        const auto suchen = [&](int frist_ms) {
-            warteBis(
-                [&] {
-                    fenster = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--name"), QStringLiteral("^kelvox")})
-                                  .section(QLatin1Char('\n'), 0, 0);
-                    return !fenster.isEmpty() || m_kelvox.state() == QProcess::NotRunning;
-                },
-                frist_ms);
+        QByteArray meldungen;
+        // Between two looks the process is waited for, so an end is noticed at once (state()
+        // alone does not see it) and its messages are read.
+        const auto suchen = [&] {
+            warteBis([&] {
+                fenster = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QStringLiteral("^kelvox")})
+                              .section(QLatin1Char('\n'), 0, 0);
+                if (!fenster.isEmpty())
+                    return true;
+                m_kelvox.waitForFinished(20);
+                meldungen += m_kelvox.readAllStandardError();
+                return m_kelvox.state() == QProcess::NotRunning;
+            });
         };
-        suchen(30000);
-        if (fenster.isEmpty() && m_kelvox.state() != QProcess::NotRunning) {
-            // Under Xvfb a start now and then shows no window at all (about one run in five
-            // here; the cause is not found yet). One new start tells that apart from a
-            // program that never shows its window; it is said on stderr, not hidden.
-            std::fprintf(stderr, "kelvox zeigte nach 30 s kein Fenster; neuer Start\n");
-            m_kelvox.kill();
-            m_kelvox.waitForFinished(10000);
+        suchen();
+        if (fenster.isEmpty() && m_kelvox.state() == QProcess::NotRunning &&
+            meldungen.contains("could not connect to display")) {
+            // The X server now and then refuses a connection while several servers run on the
+            // machine; Qt then ends the program before it has a window. That is not kelvox's
+            // doing: one new start, said on stderr.
+            std::fprintf(stderr, "kelvox bekam keine Verbindung zum X-Server; neuer Start\n");
+            meldungen.clear();
             m_kelvox.start();
             ASSERT_TRUE(m_kelvox.waitForStarted(10000));
-            suchen(60000);
+            suchen();
         }
         ASSERT_FALSE(fenster.isEmpty())
             << "kein Fenster; kelvox "
-            << (m_kelvox.state() == QProcess::NotRunning ? "beendet" : "läuft")
-            << ", meldet: " << m_kelvox.readAllStandardError().toStdString() << "; Fenster: "
+            << (m_kelvox.state() == QProcess::NotRunning
+                    ? "beendet mit " + std::to_string(m_kelvox.exitCode())
+                    : std::string("läuft"))
+            << ", meldet: " << meldungen.toStdString() << "; Fenster: "
             << xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")})
                    .toStdString();
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenster});

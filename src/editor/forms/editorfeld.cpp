@@ -283,7 +283,10 @@ void Editorfeld::inhaltErsetzen(QByteArrayView utf8)
     SendScintilla(SCI_REPLACETARGET, long(mitte.size()), mitte.data());
     endUndoAction();
     SendScintilla(SCI_SETMODEVENTMASK, maske);
-    const auto neueZeilen = int(std::count(mitte.begin(), mitte.end(), '\n'));
+    // The new lines as the control counts them, from its line index instead of a pass over
+    // the text.
+    const auto neueZeilen = int(SendScintilla(SCI_LINEFROMPOSITION, long(vorn + mitte.size())) -
+                                SendScintilla(SCI_LINEFROMPOSITION, long(vorn)));
     emit SCN_MODIFIED(int(vorn), SC_MOD_INSERTTEXT, nullptr, int(mitte.size()), neueZeilen, 0, 0, 0,
                       0, 0);
     caretAnZeilenanfang(std::min(zeile, lines() - 1));
