@@ -12,10 +12,10 @@ namespace kelvo
 
 QStringList linksDerSeite(const QStringList& zeilen, const QString& ordner)
 {
-    static const QStringList endungen = {
-        QStringLiteral(".htm"), QStringLiteral(".php"), QStringLiteral(".css"),
-        QStringLiteral(".txt"), QStringLiteral(".jp"),  QStringLiteral(".bmp"),
-        QStringLiteral(".gif"), QStringLiteral(".png")};
+    static const QStringList endungen = {QStringLiteral(".htm"), QStringLiteral(".php"),
+                                         QStringLiteral(".css"), QStringLiteral(".txt"),
+                                         QStringLiteral(".jp"),  QStringLiteral(".bmp"),
+                                         QStringLiteral(".gif"), QStringLiteral(".png")};
     QString basis = ordner;
     basis.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!basis.endsWith(QLatin1Char('/')))
@@ -91,8 +91,7 @@ void seitenSammeln(const QString& ordner, QStringList& seiten)
         if (info.isDir()) {
             if (!info.isSymLink())
                 seitenSammeln(info.filePath(), seiten);
-        } else if ((name.contains(QLatin1String(".htm")) ||
-                    name.contains(QLatin1String(".php"))) &&
+        } else if ((name.contains(QLatin1String(".htm")) || name.contains(QLatin1String(".php"))) &&
                    !name.contains(QLatin1String("zzz"))) {
             seiten.append(info.filePath());
         }

@@ -109,7 +109,8 @@ QString divsNummerieren(const QString& text)
     }
     ergebnis += QStringView(text).mid(von);
     for (const int n : fehlend)
-        ergebnis += QStringLiteral("\r\n<!--") + Zweistellig(n) + QStringLiteral("--/div fehlt -->");
+        ergebnis +=
+            QStringLiteral("\r\n<!--") + Zweistellig(n) + QStringLiteral("--/div fehlt -->");
     return ergebnis;
 }
 
@@ -133,8 +134,7 @@ std::optional<QString> seitenrumpf(const QString& text, QString* fehler)
     return rest.left(q);
 }
 
-QString kopfUndFussEinsetzen(const QString& rumpf, const QStringList& kopf,
-                             const QStringList& fuss)
+QString kopfUndFussEinsetzen(const QString& rumpf, const QStringList& kopf, const QStringList& fuss)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString t;

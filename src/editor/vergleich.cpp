@@ -29,8 +29,7 @@ QSet<QStringView> zeilenmenge(const QStringList& zeilen)
     return menge;
 }
 
-void fehlendeAnhaengen(QString& bericht, const QStringList& zeilen,
-                       const QSet<QStringView>& andere)
+void fehlendeAnhaengen(QString& bericht, const QStringList& zeilen, const QSet<QStringView>& andere)
 {
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         if (andere.contains(getrimmt(zeilen[i])))
@@ -48,9 +47,11 @@ QString dateienVergleichen(const QStringList& a, const QStringList& b)
 {
     static const QString strich =
         QStringLiteral("          ==========================              \r\n");
-    QString bericht = QStringLiteral("Folgende Zeilen der Datei 1 sind nicht in Datei 2:\r\n") + strich;
+    QString bericht =
+        QStringLiteral("Folgende Zeilen der Datei 1 sind nicht in Datei 2:\r\n") + strich;
     fehlendeAnhaengen(bericht, a, zeilenmenge(b));
-    bericht += QStringLiteral("\r\nFolgende Zeilen der Datei 2 sind nicht in Datei 1:\r\n") + strich;
+    bericht +=
+        QStringLiteral("\r\nFolgende Zeilen der Datei 2 sind nicht in Datei 1:\r\n") + strich;
     fehlendeAnhaengen(bericht, b, zeilenmenge(a));
     return bericht;
 }

@@ -30,7 +30,8 @@ TEST(Struktur, DivsNummerieren)
         // An outer div holding an inner one: 01 outside, 02 inside, closings paired.
         {"<div a><div b></div></div>",
          "<!--01--><div a><!--02--><div b><!--/02--></div><!--/01--></div>"},
-        {"<div>1</div><div>2</div>", "<!--01--><div>1<!--/01--></div><!--02--><div>2<!--/02--></div>"},
+        {"<div>1</div><div>2</div>",
+         "<!--01--><div>1<!--/01--></div><!--02--><div>2<!--/02--></div>"},
         // A div without closing tag gets its number and the note at the end.
         {"<div a><div b></div>",
          "<!--01--><div a><!--02--><div b><!--/02--></div>\r\n<!--01--/div fehlt -->"},
@@ -58,7 +59,8 @@ TEST(Struktur, HundertUndMehrDivsBleibenGanz)
     EXPECT_EQ(einmal, zweimal);
     for (int i = 1; i <= 120; ++i) {
         const QString n = i < 10 ? QStringLiteral("0%1").arg(i) : QString::number(i);
-        EXPECT_TRUE(einmal.contains(QStringLiteral("<!--%1--><div>%2<!--/%1--></div>").arg(n).arg(i)))
+        EXPECT_TRUE(
+            einmal.contains(QStringLiteral("<!--%1--><div>%2<!--/%1--></div>").arg(n).arg(i)))
             << i;
     }
     EXPECT_FALSE(einmal.contains(QStringLiteral("fehlt")));
@@ -72,7 +74,8 @@ TEST(Struktur, HundertUndMehrDivsBleibenGanz)
     EXPECT_TRUE(t.startsWith(QStringLiteral("<!--01--><div>")));
     EXPECT_EQ(t.count(QStringLiteral("--/div fehlt -->")), 11);
     // The tenth opening (number 10) holds the closing's number.
-    EXPECT_TRUE(t.contains(QStringLiteral("<!--10--><div><!--11--><div><!--12--><div><!--/10--></div>")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("<!--10--><div><!--11--><div><!--12--><div><!--/10--></div>")));
 }
 
 TEST(Struktur, KopfUndFuss)
@@ -102,14 +105,10 @@ TEST(Struktur, Betraege)
         std::optional<double> wert;
     };
     const Fall faelle[] = {
-        {"    200,25", 200.25},
-        {"400.17  danach Text", 400.17},
-        {"1.234,50", 1234.5},
-        {"1 234,5", 1234.5},
-        {"-12", -12.0},
-        {"12 EUR", 12.0},
-        {"", std::nullopt},
-        {"   abc", std::nullopt},
+        {"    200,25", 200.25},  {"400.17  danach Text", 400.17},
+        {"1.234,50", 1234.5},    {"1 234,5", 1234.5},
+        {"-12", -12.0},          {"12 EUR", 12.0},
+        {"", std::nullopt},      {"   abc", std::nullopt},
         {"1,2,3", std::nullopt},
     };
     for (const Fall& f : faelle) {
@@ -133,15 +132,15 @@ TEST(Struktur, DateienVergleichen)
 {
     const QString kopf1 = QStringLiteral("Folgende Zeilen der Datei 1 sind nicht in Datei 2:\r\n"
                                          "          ==========================              \r\n");
-    const QString kopf2 = QStringLiteral("\r\nFolgende Zeilen der Datei 2 sind nicht in Datei 1:\r\n"
-                                         "          ==========================              \r\n");
+    const QString kopf2 =
+        QStringLiteral("\r\nFolgende Zeilen der Datei 2 sind nicht in Datei 1:\r\n"
+                       "          ==========================              \r\n");
     const QStringList a = zeilenDerDatei(QStringLiteral("eins\r\n  zwei\r\ndrei\r\neins\r\n"));
     EXPECT_EQ(dateienVergleichen(a, a), kopf1 + kopf2);
     const QStringList b = zeilenDerDatei(QStringLiteral("zwei\t\nvier\nEins"));
     EXPECT_EQ(dateienVergleichen(a, b), kopf1 + QStringLiteral("0 eins\r\n2 drei\r\n3 eins\r\n") +
                                             kopf2 + QStringLiteral("1 vier\r\n2 Eins\r\n"));
-    EXPECT_EQ(zeilenDerDatei(QStringLiteral("a\rb\r\n\r\nc")),
-              QStringList({"a", "b", "", "c"}));
+    EXPECT_EQ(zeilenDerDatei(QStringLiteral("a\rb\r\n\r\nc")), QStringList({"a", "b", "", "c"}));
 }
 
 TEST(Linkliste, LinksDerSeite)
@@ -192,8 +191,8 @@ TEST(Linkliste, BekannteAdressenUndZwischenablage)
     EXPECT_FALSE(adresseBekannt(liste, QStringLiteral("http://x.de/a.htm")));
 
     EXPECT_EQ(nachTiefe({}), QString());
-    EXPECT_EQ(nachTiefe({"http://x.de/a/b/c/d.htm", "http://x.de/a/b.htm", "ohne", "http://x.de/a.htm",
-                         "http://x.de/a/b/c.htm", "http://x.de/b.htm"}),
+    EXPECT_EQ(nachTiefe({"http://x.de/a/b/c/d.htm", "http://x.de/a/b.htm", "ohne",
+                         "http://x.de/a.htm", "http://x.de/a/b/c.htm", "http://x.de/b.htm"}),
               QStringLiteral("http://x.de/a.htm\r\nhttp://x.de/b.htm\r\nhttp://x.de/a/b.htm\r\n"
                              "http://x.de/a/b/c.htm\r\nhttp://x.de/a/b/c/d.htm\r\nohne\r\n"));
     EXPECT_EQ(alsZeilen({"a", "b"}), QStringLiteral("a\r\nb\r\n"));

@@ -25,11 +25,6 @@ TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3bild"));
 }
 
-TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3links"));
-}
-
 TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3Bildspeichernalle"));
@@ -53,14 +48,4 @@ TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1hilfe"));
-}
-
-TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2_addition"));
-}
-
-TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3_vorlage"));
 }
