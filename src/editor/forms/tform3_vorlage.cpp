@@ -90,14 +90,16 @@ void TForm3_vorlage::vorlageZeigen(const QString& text, long position, const QSt
     SynEdit1->setText(text);
     SynEdit1->setModified(false);
     SynEdit1->fundstellenZeigen(QByteArray());
-    // The same text: the editor's byte position is the same place here.
-    SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
-    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     m_pfad = dokument;
     m_stand = kelvo::istNeueDatei(dokument) ? Stand() : standVon(dokument);
     Label1->setText(dokument);
     show();
     raise();
+    // The same text: the editor's byte position is the same place here. Placed once the
+    // control has its size, from the left edge, so that the line is seen from its start.
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 }
 
 void TForm3_vorlage::Button1Click()

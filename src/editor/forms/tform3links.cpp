@@ -290,11 +290,12 @@ void TForm3links::naechsteSeite()
             return;
         QString antwort;
         const QVariant status = abruf->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (abruf->error() != QNetworkReply::NoError)
-            antwort = QStringLiteral("Fehler: ") + abruf->errorString();
-        else if (status.isValid())
+        // The server's status where there is one (404 and the like), else the failure.
+        if (status.isValid())
             antwort = QString::number(status.toInt()) + QLatin1Char(' ') +
                       abruf->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        else if (abruf->error() != QNetworkReply::NoError)
+            antwort = QStringLiteral("Fehler: ") + abruf->errorString();
         else
             antwort = QStringLiteral("gelesen");
         m_abruf = nullptr;

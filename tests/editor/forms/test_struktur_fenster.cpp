@@ -223,6 +223,11 @@ TEST_F(Strukturfenster, VorlageSpeichernUndImBrowser)
     Form3_vorlage->Button2->click();
     EXPECT_EQ(p.fragen.size(), 2);
 
+    // "Suchen" boxes every occurrence in the copy.
+    Form3_vorlage->Edit1->setText("neu");
+    Form3_vorlage->Button3->click();
+    EXPECT_EQ(Form3_vorlage->SynEdit1->markierteFundstellen().size(), 1);
+
     // The browser gets the preview beside the document, so that relative pictures load.
     Form3_vorlage->Button4->click();
     const QString vorschau = ed->Browserprozess->arguments().value(1);
