@@ -305,7 +305,8 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_internet", QStringLiteral("Internet zeigen"), &TForm2HTML::MI_internetClick);
     eintrag(m, "MI_Internetzuordnungstabelle", QStringLiteral("Internetzuordnungstabelle zeigen"),
             &TForm2HTML::MI_InternetzuordnungstabelleClick);
-    eintrag(m, "MI_vorlage", QStringLiteral("Als Vorlage in extra Fenster zuoberst"), &TForm2HTML::MI_vorlageClick);
+    eintrag(m, "MI_vorlage", QStringLiteral("Als Vorlage in extra Fenster zuoberst"),
+            &TForm2HTML::MI_vorlageClick);
     eintrag(m, "MI_speichern", QStringLiteral("Speichern"), &TForm2HTML::MI_speichernClick,
             QKeySequence(Qt::CTRL | Qt::Key_S));
     eintrag(m, "MI_speichernunter", QStringLiteral("Speichern unter ..."),
@@ -431,12 +432,14 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MItypo3", QStringLiteral("◊  zu Et_nbsp;"), &TForm2HTML::MItypo3Click);
     eintrag(m, "MI_ausschneiden", QStringLiteral("Rechteck im Ausgewählten ausschneiden/einfügen"),
             &TForm2HTML::MI_ausschneidenClick);
-    eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), &TForm2HTML::MI_addierenClick, QKeySequence(Qt::Key_F4));
+    eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), &TForm2HTML::MI_addierenClick,
+            QKeySequence(Qt::Key_F4));
     eintrag(m, "MI_rechtschreibung", QStringLiteral("Rechtschreibung überprüfen"),
             &TForm2HTML::MI_rechtschreibungClick)
         ->setCheckable(true);
     QAction* vergleichen =
-        eintrag(m, "MI_vergleichen", QStringLiteral("Datei 1 und Datei 2 vergleichen"), &TForm2HTML::MI_vergleichClick);
+        eintrag(m, "MI_vergleichen", QStringLiteral("Datei 1 und Datei 2 vergleichen"),
+                &TForm2HTML::MI_vergleichClick);
     vergleichen->setToolTip(
         QStringLiteral("Zuvor evtl. Neustart notwendig.\r\nDann Datei 1 und Datei 2 einlesen."));
     vergleichen->setStatusTip(vergleichen->toolTip());
