@@ -243,11 +243,15 @@ void TForm3links::laufBeginnen(Art art, QList<Seite> seiten)
     m_seiten = std::move(seiten);
     m_naechste = 0;
     m_laeuft = true;
+    ++m_lauf;
     // The list stays as it is while the walk works on it.
     for (QWidget* w : std::initializer_list<QWidget*>{B_oeffnen, B_Zwischenablage, Button2, Button3,
                                                       B_sitemap, Button5, ListBox1})
         w->setEnabled(false);
-    QTimer::singleShot(0, this, &TForm3links::naechsteSeite);
+    QTimer::singleShot(0, this, [this, lauf = m_lauf] {
+        if (lauf == m_lauf)
+            naechsteSeite();
+    });
 }
 
 void TForm3links::naechsteSeite()
@@ -279,12 +283,16 @@ void TForm3links::naechsteSeite()
     L_antwort->setText(adresse.isEmpty() ? QString() : QStringLiteral("Abruf: ") + adresse);
     const QUrl url(adresse);
     if (adresse.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
-        QTimer::singleShot(0, this, [this, adresse] { seiteFragen(adresse, QString()); });
+        QTimer::singleShot(0, this, [this, adresse, lauf = m_lauf] {
+            if (lauf == m_lauf)
+                seiteFragen(adresse, QString());
+        });
         return;
     }
     QNetworkRequest anfrage(url);
     m_abruf = m_netz->get(anfrage);
     connect(m_abruf, &QNetworkReply::finished, this, [this, adresse, abruf = m_abruf.data()] {
+        // An aborted fetch (the walk ended) finishes here as well and asks nothing.
         abruf->deleteLater();
         if (abruf != m_abruf || !m_laeuft)
             return;
@@ -325,13 +333,17 @@ void TForm3links::seiteFragen(const QString& adresse, const QString& antwort)
         s.eintrag->setText(s.eintrag->text() + kelvo::webMarke(adresse, r == 0));
     else
         ListBox1->addItem(r == 0 ? adresse : kelvo::abgelehnt + adresse);
-    QTimer::singleShot(0, this, &TForm3links::naechsteSeite);
+    QTimer::singleShot(0, this, [this, lauf = m_lauf] {
+        if (lauf == m_lauf && m_laeuft)
+            naechsteSeite();
+    });
 }
 
 void TForm3links::laufBeenden(bool abgebrochen)
 {
     const bool warSitemap = m_art == Art::Sitemap;
     m_laeuft = false;
+    ++m_lauf;
     if (m_abruf) {
         QNetworkReply* r = m_abruf;
         m_abruf = nullptr;

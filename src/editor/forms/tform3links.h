@@ -79,6 +79,8 @@ private:
     QNetworkAccessManager* m_netz = nullptr;
     QPointer<QNetworkReply> m_abruf;
     bool m_laeuft = false;
+    // Counts the walks: a step scheduled by an ended walk does nothing in the next one.
+    int m_lauf = 0;
     Art m_art = Art::Web;
     QList<Seite> m_seiten;
     qsizetype m_naechste = 0;
