@@ -1,9 +1,12 @@
 #pragma once
 // The program's windows: one object of each class, created at start in a fixed order.
 #include "app/forms/form1.h"
+#include "editor/forms/tform2_addition.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
+#include "editor/forms/tform3_vorlage.h"
 #include "editor/forms/tform3ausschneiden.h"
+#include "editor/forms/tform3links.h"
 #include "editor/forms/tform9farbe.h"
 #include "editor/forms/tform9gleichezeilen.h"
 #include "editor/forms/tform9loeschpuffer.h"
@@ -32,25 +35,19 @@ class TForm99test;
 class TForm2Ini;
 class TForm3exe;
 class TForm3bild;
-class TForm3links;
 class TForm2abild;
 class TForm9version;
 class TForm9zwischen;
 class TForm1hilfe;
-class TForm2_addition;
-class TForm3_vorlage;
 
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
 inline TForm3exe* Form3exe = nullptr;
 inline TForm3bild* Form3bild = nullptr;
-inline TForm3links* Form3links = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
-inline TForm2_addition* Form2_addition = nullptr;
-inline TForm3_vorlage* Form3_vorlage = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.
 void Fenster_erzeugen();

@@ -20,11 +20,6 @@ TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3bild"));
 }
 
-TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3links"));
-}
-
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2abild"));
@@ -43,14 +38,4 @@ TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1hilfe"));
-}
-
-TForm2_addition::TForm2_addition(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form2_addition"));
-}
-
-TForm3_vorlage::TForm3_vorlage(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3_vorlage"));
 }

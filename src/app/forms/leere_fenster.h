@@ -27,12 +27,6 @@ public:
     explicit TForm3bild(QWidget* parent = nullptr);
 };
 
-class TForm3links : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3links(QWidget* parent = nullptr);
-};
-
 class TForm2abild : public QDialog {
     Q_OBJECT
 public:
@@ -55,16 +49,4 @@ class TForm1hilfe : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1hilfe(QWidget* parent = nullptr);
-};
-
-class TForm2_addition : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2_addition(QWidget* parent = nullptr);
-};
-
-class TForm3_vorlage : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3_vorlage(QWidget* parent = nullptr);
 };

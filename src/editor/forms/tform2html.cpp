@@ -305,7 +305,8 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_internet", QStringLiteral("Internet zeigen"), &TForm2HTML::MI_internetClick);
     eintrag(m, "MI_Internetzuordnungstabelle", QStringLiteral("Internetzuordnungstabelle zeigen"),
             &TForm2HTML::MI_InternetzuordnungstabelleClick);
-    eintrag(m, "MI_vorlage", QStringLiteral("Als Vorlage in extra Fenster zuoberst"), spaeter);
+    eintrag(m, "MI_vorlage", QStringLiteral("Als Vorlage in extra Fenster zuoberst"),
+            &TForm2HTML::MI_vorlageClick);
     eintrag(m, "MI_speichern", QStringLiteral("Speichern"), &TForm2HTML::MI_speichernClick,
             QKeySequence(Qt::CTRL | Qt::Key_S));
     eintrag(m, "MI_speichernunter", QStringLiteral("Speichern unter ..."),
@@ -393,7 +394,7 @@ void TForm2HTML::menuesErzeugen()
 
     m = neuesMenue(MainMenu1, "MenuItem9", QStringLiteral("Bild/Datei zeigen"));
     eintrag(m, "MI_uebersicht", QStringLiteral("Übersicht über alle Links (Bilder, HTML etc.)"),
-            spaeter);
+            &TForm2HTML::MI_uebersichtClick);
     eintrag(m, "MI_Bildlink", QStringLiteral("Wenn Cursor in Zeile mit Bild-Link"),
             &TForm2HTML::MI_BildlinkClick);
     eintrag(m, "MI_Textlink", QStringLiteral("Wenn Cursor in Zeile mit Text-Link"),
@@ -405,7 +406,7 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MI_inloeschpuffer", QStringLiteral("Löschpuffer"),
             &TForm2HTML::MI_inloeschpufferClick);
     eintrag(m, "MI_divstrukturieren", QStringLiteral("Mache aus \"<div\" <!-- n --><div\""),
-            spaeter);
+            &TForm2HTML::MI_divstrukturierenClick);
     eintrag(m, "MI_tab_leerzeichen", QStringLiteral("Ersetzte Tab durch Leerzeichen"),
             &TForm2HTML::MI_tab_leerzeichenClick);
     eintrag(m, "MI_br_leerzeichen", QStringLiteral("Jede Zeile mit <br> beginnen"),
@@ -413,7 +414,7 @@ void TForm2HTML::menuesErzeugen()
     trenner(m, "MenuItem4");
     eintrag(m, "Kopf_undFuss",
             QStringLiteral("bis <!-- text --> 000kopf.txt . Ab <!-- /text --> 000fuss.txt"),
-            spaeter);
+            &TForm2HTML::Kopf_undFussClick);
     eintrag(m, "MI_ersetze_a_durch_b", QStringLiteral("Ersetze a durch b (siehe Quelletext)"),
             &TForm2HTML::MI_ersetze_a_durch_bClick);
     eintrag(m, "MI_gleicheZ", QStringLiteral("Gleiche Zeilen suchen"),
@@ -431,12 +432,14 @@ void TForm2HTML::menuesErzeugen()
     eintrag(m, "MItypo3", QStringLiteral("◊  zu Et_nbsp;"), &TForm2HTML::MItypo3Click);
     eintrag(m, "MI_ausschneiden", QStringLiteral("Rechteck im Ausgewählten ausschneiden/einfügen"),
             &TForm2HTML::MI_ausschneidenClick);
-    eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), spaeter, QKeySequence(Qt::Key_F4));
+    eintrag(m, "MI_addieren", QStringLiteral("Betrag addieren"), &TForm2HTML::MI_addierenClick,
+            QKeySequence(Qt::Key_F4));
     eintrag(m, "MI_rechtschreibung", QStringLiteral("Rechtschreibung überprüfen"),
             &TForm2HTML::MI_rechtschreibungClick)
         ->setCheckable(true);
     QAction* vergleichen =
-        eintrag(m, "MI_vergleichen", QStringLiteral("Datei 1 und Datei 2 vergleichen"), spaeter);
+        eintrag(m, "MI_vergleichen", QStringLiteral("Datei 1 und Datei 2 vergleichen"),
+                &TForm2HTML::MI_vergleichClick);
     vergleichen->setToolTip(
         QStringLiteral("Zuvor evtl. Neustart notwendig.\r\nDann Datei 1 und Datei 2 einlesen."));
     vergleichen->setStatusTip(vergleichen->toolTip());

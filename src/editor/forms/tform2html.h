@@ -137,6 +137,10 @@ public:
     void Browser_zeigen(const QString& pfad);
     // Page margin in cm for printing through the browser; kept for the run.
     QString Randbreite = QStringLiteral("2");
+    // The page text of the document (a path, or empty or the new-document marker) written as
+    // its preview file, with character references; its path, or empty after the failure was
+    // reported. The file is removed at the end like the editor's own previews.
+    QString Vorschau_schreiben(const QString& dokument, const QString& text);
     // Removes the preview files written beside documents (and "kelvotmp.html") at the end.
     void Vorschaudateien_entfernen();
     // The hunspell marks are on (MI_rechtschreibung checked) and the words marked now.
@@ -217,6 +221,14 @@ public slots:
     void MI_BildlinkClick();
     void MI_TextlinkClick();
     void MI_WeblinkClick();
+
+    // Structure of the whole page, comparison, amounts, the template and the link overview.
+    void MI_divstrukturierenClick();
+    void Kopf_undFussClick();
+    void MI_vergleichClick();
+    void MI_addierenClick();
+    void MI_vorlageClick();
+    void MI_uebersichtClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

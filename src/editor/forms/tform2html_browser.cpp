@@ -96,14 +96,18 @@ void TForm2HTML::Browser_zeigen(const QString& pfad)
 
 QString TForm2HTML::vorschauSchreiben()
 {
-    const QString ziel = kelvo::vorschaudatei(Editordatei, Programmordner());
-    const QString geschrieben =
-        schreibenMitAusweg(ziel, alsZeilen(Zeichen_zu_Entitaeten(SynEdit1->text())));
+    return Vorschau_schreiben(Editordatei, SynEdit1->text());
+}
+
+QString TForm2HTML::Vorschau_schreiben(const QString& dokument, const QString& text)
+{
+    const QString ziel = kelvo::vorschaudatei(dokument, Programmordner());
+    const QString geschrieben = schreibenMitAusweg(ziel, alsZeilen(Zeichen_zu_Entitaeten(text)));
     if (geschrieben.isEmpty()) {
         Fehler(QStringLiteral("Nicht möglich!"));
         return QString();
     }
-    m_vorschaudateien.insert(geschrieben, Editordatei);
+    m_vorschaudateien.insert(geschrieben, dokument);
     return geschrieben;
 }
 

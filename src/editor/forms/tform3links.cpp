@@ -1,0 +1,358 @@
+#include "editor/forms/tform3links.h"
+
+#include "core/dateiklassen.h"
+#include "core/dialoge.h"
+#include "core/explorer.h"
+#include "core/internetzuordnung.h"
+#include "core/ordner.h"
+#include "editor/forms/tform2html.h"
+#include "editor/linkliste.h"
+#include "editor/vergleich.h"
+#include "editor/vorschau.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, eltern);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
+
+TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3links"));
+    setWindowTitle(QStringLiteral("Die Links der Datei"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    resize(900, 700);
+
+    auto* spalte = new QVBoxLayout(this);
+    auto* oben = new QHBoxLayout;
+    Button1 = knopf(this, "Button1", QStringLiteral("OK"));
+    Button1->setDefault(true);
+    Label1 = beschriftung(this, "Label1", QStringLiteral("Ausgewählte Datei ..."));
+    B_oeffnen = knopf(this, "B_oeffnen", QStringLiteral("Öffnen"));
+    B_Zwischenablage = knopf(this, "B_Zwischenablage",
+                             QStringLiteral("ausgewählte Pfade in die (ZA) Zwischenablage"));
+    Label2 = beschriftung(this, "Label2", QStringLiteral("Tote Links markieren"));
+    Button2 = knopf(this, "Button2", QStringLiteral("lokal"));
+    Button3 = knopf(this, "Button3", QStringLiteral("Im Web"));
+    B_sitemap = knopf(this, "B_sitemap", QStringLiteral("Sitemap erstellen"));
+    Button5 = knopf(this, "Button5", QStringLiteral("Von ZA"));
+    Button4 = knopf(this, "Button4", QStringLiteral("Alles in  ZA 1"));
+    B_ZA2 = knopf(this, "B_ZA2", QStringLiteral("IN ZA 2"));
+    oben->addWidget(Button1);
+    oben->addWidget(Label1);
+    oben->addWidget(B_oeffnen);
+    oben->addWidget(B_Zwischenablage);
+    oben->addSpacing(12);
+    oben->addWidget(Label2);
+    oben->addWidget(Button2);
+    oben->addWidget(Button3);
+    oben->addSpacing(12);
+    oben->addWidget(B_sitemap);
+    oben->addWidget(Button5);
+    oben->addWidget(Button4);
+    oben->addWidget(B_ZA2);
+    oben->addStretch(1);
+    spalte->addLayout(oben);
+    L_antwort = beschriftung(this, "L_antwort", QString());
+    spalte->addWidget(L_antwort);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setSortingEnabled(true);
+    spalte->addWidget(ListBox1, 1);
+
+    m_netz = new QNetworkAccessManager(this);
+    m_netz->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_netz->setTransferTimeout(20000);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm3links::Button1Click);
+    connect(B_oeffnen, &QPushButton::clicked, this, &TForm3links::B_oeffnenClick);
+    connect(B_Zwischenablage, &QPushButton::clicked, this, &TForm3links::B_ZwischenablageClick);
+    connect(Button2, &QPushButton::clicked, this, &TForm3links::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm3links::Button3Click);
+    connect(B_sitemap, &QPushButton::clicked, this, &TForm3links::B_sitemapClick);
+    connect(Button4, &QPushButton::clicked, this, &TForm3links::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm3links::Button5Click);
+    connect(B_ZA2, &QPushButton::clicked, this, &TForm3links::B_ZA2Click);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm3links::B_oeffnenClick);
+}
+
+TForm3links::~TForm3links()
+{
+    if (m_abruf) {
+        m_abruf->disconnect(this);
+        m_abruf->abort();
+    }
+}
+
+QStringList TForm3links::eintraege() const
+{
+    QStringList texte;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        texte.append(ListBox1->item(i)->text());
+    return texte;
+}
+
+void TForm3links::eintraegeSetzen(const QStringList& texte)
+{
+    ListBox1->clear();
+    ListBox1->addItems(texte);
+}
+
+void TForm3links::zeigen(const QStringList& links)
+{
+    if (m_laeuft)
+        laufBeenden(true);
+    eintraegeSetzen(links);
+    L_antwort->clear();
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    setGeometry(x(), schirm.top(), width(), std::max(200, schirm.height() - 50));
+    move(frameGeometry().left() < schirm.left() ? schirm.left() : x(), schirm.top());
+    show();
+    raise();
+}
+
+void TForm3links::hideEvent(QHideEvent* e)
+{
+    if (m_laeuft)
+        laufBeenden(true);
+    QDialog::hideEvent(e);
+}
+
+void TForm3links::Button1Click()
+{
+    close();
+}
+
+void TForm3links::B_oeffnenClick()
+{
+    QListWidgetItem* eintrag = ListBox1->currentItem();
+    if (!eintrag || !eintrag->isSelected()) {
+        Fehler(QStringLiteral("Sie müssen noch ein Datei auswählen."));
+        return;
+    }
+    // A checked entry carries its mark and names no file.
+    const QString pfad = kelvo::linkDateiname(eintrag->text());
+    if (!QFileInfo(pfad).isFile())
+        return;
+    if (ist_Bilddatei(pfad)) {
+        if (const auto& vorschau = kelvo::fensterdienste().bildvorschauAnzeigen)
+            vorschau(pfad);
+    } else if (kelvo::Explorer* e = kelvo::explorer()) {
+        e->dateiOeffnen(pfad);
+    }
+    close();
+}
+
+void TForm3links::B_ZwischenablageClick()
+{
+    QString text;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        if (ListBox1->item(i)->isSelected())
+            text += QStringLiteral("\r\n") + ListBox1->item(i)->text();
+    }
+    if (text.isEmpty()) {
+        Fehler(QStringLiteral("Sie müssen noch ein Datei auswählen."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm3links::Button2Click()
+{
+    QStringList texte = eintraege();
+    for (QString& t : texte) {
+        const bool da = QFileInfo::exists(kelvo::lokalerPfad(t));
+        t += da ? kelvo::lokalOk : kelvo::lokalTot;
+    }
+    eintraegeSetzen(texte);
+}
+
+void TForm3links::Button4Click()
+{
+    QGuiApplication::clipboard()->setText(kelvo::alsZeilen(eintraege()));
+}
+
+void TForm3links::Button5Click()
+{
+    eintraegeSetzen(kelvo::zeilenDerDatei(QGuiApplication::clipboard()->text()));
+}
+
+void TForm3links::B_ZA2Click()
+{
+    QGuiApplication::clipboard()->setText(kelvo::nachTiefe(eintraege()));
+}
+
+void TForm3links::Button3Click()
+{
+    Info(QStringLiteral("Schließen Sie im folgenden jeweils den Webbrowser!\rBei der Meldung "
+                        "\"Datei nicht gefunden\" auf \"Nein\" sonst auf \"Ja\" klicken!"));
+    QList<Seite> seiten;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        seiten.append({ListBox1->item(i), QString()});
+    laufBeginnen(Art::Web, seiten);
+}
+
+void TForm3links::B_sitemapClick()
+{
+    Sitemap_Abbruch = false;
+    if (Frage(QStringLiteral("Inhalt vorher löschen?"),
+              QStringLiteral("Oder haben Sie schon eine vorhergehende abgebrochene Sitzung aus "
+                             "der Zwischenablage eingefügt?")))
+        ListBox1->clear();
+    Info(QStringLiteral("Schließen Sie im folgenden jeweils den Webbrowser!\rWenn die Datei in "
+                        "das Verzeichnis aufgenommen werden soll, klicken Sie auf \"Ja\"!"));
+    QList<Seite> seiten;
+    for (const QString& datei : kelvo::sitemapSeiten(aktueller_Ordner()))
+        seiten.append({nullptr, datei});
+    laufBeginnen(Art::Sitemap, seiten);
+}
+
+void TForm3links::laufBeginnen(Art art, QList<Seite> seiten)
+{
+    m_art = art;
+    m_seiten = std::move(seiten);
+    m_naechste = 0;
+    m_laeuft = true;
+    ++m_lauf;
+    // The list stays as it is while the walk works on it.
+    for (QWidget* w : std::initializer_list<QWidget*>{B_oeffnen, B_Zwischenablage, Button2, Button3,
+                                                      B_sitemap, Button5, ListBox1})
+        w->setEnabled(false);
+    QTimer::singleShot(0, this, [this, lauf = m_lauf] {
+        if (lauf == m_lauf)
+            naechsteSeite();
+    });
+}
+
+void TForm3links::naechsteSeite()
+{
+    if (!m_laeuft)
+        return;
+    QString adresse;
+    for (;;) {
+        if (m_naechste >= m_seiten.size()) {
+            laufBeenden(false);
+            return;
+        }
+        const Seite& s = m_seiten[m_naechste];
+        if (m_art == Art::Web) {
+            // A web address is itself what is looked at; a local file through the mapping.
+            const QString link = kelvo::linkOhneMarken(s.eintrag->text());
+            adresse = link.startsWith(QLatin1String("http"))
+                          ? link
+                          : Pfad_zu_URL(kelvo::lokalerPfad(s.eintrag->text()));
+            break;
+        }
+        adresse = Pfad_zu_URL(s.datei);
+        // A page no row of the mapping table reaches, or one already in the list, is skipped.
+        if (!adresse.isEmpty() && !kelvo::adresseBekannt(eintraege(), adresse))
+            break;
+        ++m_naechste;
+    }
+
+    L_antwort->setText(adresse.isEmpty() ? QString() : QStringLiteral("Abruf: ") + adresse);
+    const QUrl url(adresse);
+    if (adresse.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
+        QTimer::singleShot(0, this, [this, adresse, lauf = m_lauf] {
+            if (lauf == m_lauf)
+                seiteFragen(adresse, QString());
+        });
+        return;
+    }
+    QNetworkRequest anfrage(url);
+    m_abruf = m_netz->get(anfrage);
+    connect(m_abruf, &QNetworkReply::finished, this, [this, adresse, abruf = m_abruf.data()] {
+        // An aborted fetch (the walk ended) finishes here as well and asks nothing.
+        abruf->deleteLater();
+        if (abruf != m_abruf || !m_laeuft)
+            return;
+        QString antwort;
+        const QVariant status = abruf->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // The server's status where there is one (404 and the like), else the failure.
+        if (status.isValid())
+            antwort = QString::number(status.toInt()) + QLatin1Char(' ') +
+                      abruf->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        else if (abruf->error() != QNetworkReply::NoError)
+            antwort = QStringLiteral("Fehler: ") + abruf->errorString();
+        else
+            antwort = QStringLiteral("gelesen");
+        m_abruf = nullptr;
+        seiteFragen(adresse, antwort);
+    });
+}
+
+void TForm3links::seiteFragen(const QString& adresse, const QString& antwort)
+{
+    if (!m_laeuft)
+        return;
+    L_antwort->setText(adresse +
+                       (antwort.isEmpty() ? QString() : QStringLiteral("  →  ") + antwort));
+    move(QGuiApplication::primaryScreen()->availableGeometry().left(), y());
+    if (Form2HTML)
+        Form2HTML->Browser_zeigen(adresse);
+    const int r = Frage_abbruch(QStringLiteral("Wurde die Seite angezeigt?"), 0, 0);
+    if (!m_laeuft)
+        return;
+    if (r == 2) {
+        Sitemap_Abbruch = m_art == Art::Sitemap;
+        laufBeenden(true);
+        return;
+    }
+    const Seite s = m_seiten[m_naechste++];
+    if (m_art == Art::Web)
+        s.eintrag->setText(s.eintrag->text() + kelvo::webMarke(adresse, r == 0));
+    else
+        ListBox1->addItem(r == 0 ? adresse : kelvo::abgelehnt + adresse);
+    QTimer::singleShot(0, this, [this, lauf = m_lauf] {
+        if (lauf == m_lauf && m_laeuft)
+            naechsteSeite();
+    });
+}
+
+void TForm3links::laufBeenden(bool abgebrochen)
+{
+    const bool warSitemap = m_art == Art::Sitemap;
+    m_laeuft = false;
+    ++m_lauf;
+    if (m_abruf) {
+        QNetworkReply* r = m_abruf;
+        m_abruf = nullptr;
+        r->abort();
+    }
+    m_seiten.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{B_oeffnen, B_Zwischenablage, Button2, Button3,
+                                                      B_sitemap, Button5, ListBox1})
+        w->setEnabled(true);
+    if (warSitemap && !abgebrochen)
+        Info(QStringLiteral("Alle Dateien sind erfaßt worden."));
+}
