@@ -84,4 +84,8 @@ struct Fensterdienste {
 };
 Fensterdienste& fensterdienste();
 
+// Shows a file as a click in the lists does: a picture in the preview, any other file opened
+// by the main window. True when it was a picture.
+bool dateiZeigen(const QString& pfad);
+
 } // namespace kelvo

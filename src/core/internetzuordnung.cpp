@@ -1,6 +1,5 @@
 #include "core/internetzuordnung.h"
 
-#include "core/dateiklassen.h"
 #include "core/einstellungen.h"
 #include "core/explorer.h"
 #include "core/hilfen.h"
@@ -216,10 +215,5 @@ void Favorit_oeffnen(const QString& pfad)
     // A folder named without its trailing separator shows its parent and opens nothing.
     if (trenner + 1 >= pfad.size() || QFileInfo(pfad).isDir())
         return;
-    if (ist_Bilddatei(pfad)) {
-        if (const auto& vorschau = kelvo::fensterdienste().bildvorschauAnzeigen)
-            vorschau(pfad);
-    } else if (kelvo::Explorer* e = kelvo::explorer()) {
-        e->dateiOeffnen(pfad);
-    }
+    kelvo::dateiZeigen(pfad);
 }

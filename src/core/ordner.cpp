@@ -82,6 +82,18 @@ Fensterdienste& fensterdienste()
     return dienste;
 }
 
+bool dateiZeigen(const QString& pfad)
+{
+    if (ist_Bilddatei(pfad)) {
+        if (const auto& vorschau = fensterdienste().bildvorschauAnzeigen)
+            vorschau(pfad);
+        return true;
+    }
+    if (Explorer* e = explorer())
+        e->dateiOeffnen(pfad);
+    return false;
+}
+
 QString mitTrenner(const QString& ordner)
 {
     if (ordner.endsWith(QLatin1Char('/')))

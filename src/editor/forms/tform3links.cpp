@@ -1,6 +1,5 @@
 #include "editor/forms/tform3links.h"
 
-#include "core/dateiklassen.h"
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "core/internetzuordnung.h"
@@ -164,12 +163,7 @@ void TForm3links::B_oeffnenClick()
     const QString pfad = kelvo::linkDateiname(eintrag->text());
     if (!QFileInfo(pfad).isFile())
         return;
-    if (ist_Bilddatei(pfad)) {
-        if (const auto& vorschau = kelvo::fensterdienste().bildvorschauAnzeigen)
-            vorschau(pfad);
-    } else if (kelvo::Explorer* e = kelvo::explorer()) {
-        e->dateiOeffnen(pfad);
-    }
+    kelvo::dateiZeigen(pfad);
     close();
 }
 

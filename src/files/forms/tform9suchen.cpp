@@ -1,6 +1,5 @@
 #include "files/forms/tform9suchen.h"
 
-#include "core/dateiklassen.h"
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "core/ordner.h"
@@ -214,14 +213,9 @@ void TForm9suchen::ListBox1DblClick()
     if (!eintrag)
         return;
     const QString pfad = kelvo::Pfad_aus_Eintrag(eintrag->text());
-    const kelvo::Fensterdienste& dienste = kelvo::fensterdienste();
-    if (ist_Bilddatei(pfad)) {
-        if (dienste.bildvorschauAnzeigen)
-            dienste.bildvorschauAnzeigen(pfad);
+    if (kelvo::dateiZeigen(pfad))
         return;
-    }
-    if (kelvo::Explorer* e = kelvo::explorer())
-        e->dateiOeffnen(pfad);
+    const kelvo::Fensterdienste& dienste = kelvo::fensterdienste();
     if (dienste.editorSuchen && !E_suchtext->text().isEmpty())
         dienste.editorSuchen(E_suchtext->text());
 }
