@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the gallery and recompression benchmarks: a platform that answers every question
+// Shared by the picture batch benchmarks: a platform that answers every question
 // the same way without showing anything, photo folders made of hard links, and medians.
 
 #include "platform/plattform.h"
@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRect>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -95,6 +97,27 @@ inline double spitzenspeicherMb()
             return zeile.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Peak signal-to-noise ratio of two pictures of the same size over their RGB bytes in dB
+// (99 for equal pictures, -1 for different sizes).
+inline double psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return -1;
+    double summe = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const uchar* p = x.constScanLine(r);
+        const uchar* q = y.constScanLine(r);
+        for (int i = 0; i < x.width() * 3; ++i) {
+            const double d = double(p[i]) - double(q[i]);
+            summe += d * d;
+        }
+    }
+    const double mse = summe / (double(x.width()) * x.height() * 3);
+    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 } // namespace bench

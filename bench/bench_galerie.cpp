@@ -21,30 +21,6 @@
 
 #include <cmath>
 
-namespace
-{
-
-double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    if (x.size() != y.size())
-        return -1;
-    double summe = 0;
-    for (int r = 0; r < x.height(); ++r) {
-        const uchar* p = x.constScanLine(r);
-        const uchar* q = y.constScanLine(r);
-        for (int i = 0; i < x.width() * 3; ++i) {
-            const double d = double(p[i]) - double(q[i]);
-            summe += d * d;
-        }
-    }
-    const double mse = summe / (double(x.width()) * x.height() * 3);
-    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,7 +85,7 @@ int main(int argc, char** argv)
             {galerie + QLatin1Char('/') + bilder[i], QStringLiteral("-auto-orient"),
              QStringLiteral("-filter"), QStringLiteral("Lanczos"), QStringLiteral("-resize"),
              QStringLiteral("%1x%2!").arg(vorschau.width()).arg(vorschau.height()), ref});
-        const double db = psnr(vorschau, QImage(ref));
+        const double db = bench::psnr(vorschau, QImage(ref));
         if (db < 0) {
             std::fprintf(stderr, "Größe weicht ab: %s\n", qPrintable(bilder[i]));
             continue;

@@ -24,25 +24,6 @@
 namespace
 {
 
-double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    if (x.size() != y.size())
-        return -1;
-    double summe = 0;
-    for (int r = 0; r < x.height(); ++r) {
-        const uchar* p = x.constScanLine(r);
-        const uchar* q = y.constScanLine(r);
-        for (int i = 0; i < x.width() * 3; ++i) {
-            const double d = double(p[i]) - double(q[i]);
-            summe += d * d;
-        }
-    }
-    const double mse = summe / (double(x.width()) * x.height() * 3);
-    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 bool vips(const QStringList& argumente)
 {
     QProcess p;
@@ -132,7 +113,7 @@ int main(int argc, char** argv)
                    QString::number(double(bild.height()) / h, 'g', 17), QStringLiteral("--kernel"),
                    QStringLiteral("lanczos3")}))
             continue;
-        const double db = psnr(bild, QImage(ref));
+        const double db = bench::psnr(bild, QImage(ref));
         if (db < 0) {
             std::fprintf(stderr, "Größe weicht ab: %s\n", qPrintable(namen[i]));
             continue;
