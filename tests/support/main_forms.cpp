@@ -1,4 +1,5 @@
 #include "app/forms/anwendung.h"
+#include "app/forms/formulare.h"
 
 #include <gtest/gtest.h>
 
@@ -9,5 +10,8 @@ int main(int argc, char** argv)
     // The program's own application class, so window tests run with its event handling.
     kelvo::KelvoAnwendung app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    // The windows end their background work while the application object still exists.
+    Fenster_freigeben();
+    return ergebnis;
 }

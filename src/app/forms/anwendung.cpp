@@ -111,6 +111,7 @@ int kelvoAusfuehren(int argc, char** argv)
         });
     }
     const int ergebnis = app.exec();
+    Fenster_freigeben();
     setzePlattform(nullptr);
     return ergebnis;
 }

@@ -31,14 +31,20 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+
+#include <functional>
 
 namespace {
 QList<QWidget*> g_fenster;
+// Clears the global pointer of each window, in the order of creation.
+QList<std::function<void()>> g_vergessen;
 
 template <class T> T* erzeuge(T*& ziel)
 {
     ziel = new T;
     g_fenster.append(ziel);
+    g_vergessen.append([&ziel] { ziel = nullptr; });
     return ziel;
 }
 } // namespace
@@ -114,6 +120,18 @@ void Fenster_erzeugen()
     };
     favoriten("MI_Favoriten", "MI_Fav_verwalten_lokal", Form3Favoriten);
     favoriten("MI_Fav_web", "MI_Fav_verwalten_web", Form3Favoriten_w);
+}
+
+void Fenster_freigeben()
+{
+    // Last created first: the main window, which the others may still use, goes last.
+    // A window another one owns is gone with its owner.
+    QList<QPointer<QWidget>> fenster(g_fenster.begin(), g_fenster.end());
+    g_fenster.clear();
+    while (!fenster.isEmpty()) {
+        delete fenster.takeLast().data();
+        g_vergessen.takeLast()();
+    }
 }
 
 QList<QWidget*> alle_Fenster()

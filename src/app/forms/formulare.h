@@ -51,6 +51,9 @@ inline TForm1hilfe* Form1hilfe = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.
 void Fenster_erzeugen();
+// Destroys them, last created first, so every window ends its background work before the
+// application object goes.
+void Fenster_freigeben();
 
 // Every window object in creation order.
 QList<QWidget*> alle_Fenster();

@@ -31,6 +31,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
 
@@ -667,16 +669,40 @@ TEST(DateibefehleZweiProzesse, NebeninstanzZeigtIhreDateiImEditor)
         p.setProcessEnvironment(env);
         p.start(programm, {});
         ASSERT_TRUE(p.waitForStarted(10000));
-        const QString pid = QString::number(p.processId());
         const auto sichtbar = [&](const QString& titel) {
-            return !z.xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
+            return !z.xdotool({"search", "--all", "--onlyvisible", "--pid",
+                               QString::number(p.processId()), "--name",
                                "^" + QRegularExpression::escape(titel) + "$"})
                         .isEmpty();
         };
-        EXPECT_TRUE(ZweiInstanzen::warten([&] { return sichtbar(fall.editortitel); }))
-            << p.state() << " " << z.xdotool({"search", "--pid", pid}).toStdString() << " | "
-            << p.readAllStandardError().toStdString() << " | "
-            << Testordner::lesen(d.path() + "/kelvo_gestartet.ini").toStdString();
+        // Between two looks the process is waited for, so an early end is seen at once with
+        // its messages (state() alone does not notice it).
+        QByteArray meldungen;
+        const auto erscheint = [&](const QString& titel) {
+            return ZweiInstanzen::warten([&] {
+                if (sichtbar(titel))
+                    return true;
+                p.waitForFinished(20);
+                meldungen += p.readAllStandardError();
+                return p.state() == QProcess::NotRunning;
+            }) && p.state() != QProcess::NotRunning;
+        };
+        bool gezeigt = erscheint(fall.editortitel);
+        if (!gezeigt && p.state() == QProcess::NotRunning &&
+            meldungen.contains("could not connect to display")) {
+            // The X server now and then refuses a connection while several servers run on the
+            // machine; Qt then ends the program before it has a window. One new start.
+            std::fprintf(stderr, "kelvo bekam keine Verbindung zum X-Server; neuer Start\n");
+            meldungen.clear();
+            p.start(programm, {});
+            ASSERT_TRUE(p.waitForStarted(10000));
+            gezeigt = erscheint(fall.editortitel);
+        }
+        EXPECT_TRUE(gezeigt) << p.state() << " "
+                             << z.xdotool({"search", "--pid", QString::number(p.processId())})
+                                    .toStdString()
+                             << " | " << meldungen.toStdString() << " | "
+                             << Testordner::lesen(d.path() + "/kelvo_gestartet.ini").toStdString();
         EXPECT_TRUE(ZweiInstanzen::warten([&] { return sichtbar("Nebeninstanz"); }));
         p.terminate();
         EXPECT_TRUE(p.waitForFinished(15000));
