@@ -38,6 +38,7 @@ class TForm9pruefung;
 namespace kelvo
 {
 class Editorfeld;
+struct Pruefmeldung;
 class Rechtschreibung;
 }
 
@@ -287,6 +288,7 @@ private:
     QString dokumentordner() const;
     QString caretzeilenText() const;
     void htmlPruefen();
+    void pruefungZeigen(const QString& datei, const QList<kelvo::Pruefmeldung>& meldungen);
     void rechtschreibungMarkieren(int ersteZeile, int letzteZeile);
     void rechtschreibungLoeschen();
     void rechtschreibungKontextmenue(QMenu* menue, long position);
@@ -296,6 +298,7 @@ private:
     // Folder of the browser program started last: it writes "kelvoy.ini" there.
     QString m_browserordner;
     TForm9pruefung* m_pruefung = nullptr;
+    QProcess* m_tidy = nullptr; // the HTML check while it runs
     std::unique_ptr<kelvo::Rechtschreibung> m_rechtschreibung;
     bool m_rechtschreibungAn = false;
     // Lines changed since the spelling marks were last set (-1: none).

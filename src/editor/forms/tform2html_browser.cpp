@@ -232,19 +232,44 @@ void TForm2HTML::htmlPruefen()
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
         return;
-    QProcess prozess;
-    prozess.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-utf8")});
-    if (!prozess.waitForStarted(10000))
-        return;
-    prozess.write(alsZeilen(Zeichen_zu_Entitaeten(SynEdit1->text())));
-    prozess.closeWriteChannel();
-    if (!prozess.waitForFinished(60000)) {
-        prozess.kill();
-        prozess.waitForFinished(3000);
-        return;
+    // The check runs beside the editor: a large page may take tidy a while, and the user keeps
+    // typing meanwhile. A new check replaces one still running; the findings name the page as
+    // it was when the check began.
+    if (m_tidy) {
+        m_tidy->disconnect(this);
+        m_tidy->kill();
+        m_tidy->deleteLater();
     }
-    const QList<kelvo::Pruefmeldung> meldungen =
-        kelvo::tidyMeldungen(QString::fromUtf8(prozess.readAllStandardError()));
+    auto* prozess = new QProcess(this);
+    m_tidy = prozess;
+    const QString datei = Editordatei;
+    const auto ende = [this, prozess] {
+        if (m_tidy == prozess)
+            m_tidy = nullptr;
+        prozess->disconnect(this);
+        prozess->deleteLater();
+    };
+    // A program that does not start sends no end; one that crashes or is killed does.
+    connect(prozess, &QProcess::errorOccurred, this, [ende](QProcess::ProcessError f) {
+        if (f == QProcess::FailedToStart)
+            ende();
+    });
+    connect(prozess, &QProcess::finished, this,
+            [this, prozess, datei, ende](int, QProcess::ExitStatus status) {
+                const QByteArray ausgabe = prozess->readAllStandardError();
+                ende();
+                if (status == QProcess::NormalExit)
+                    pruefungZeigen(datei, kelvo::tidyMeldungen(QString::fromUtf8(ausgabe)));
+            });
+    // A check that hangs is ended after a minute.
+    QTimer::singleShot(60000, prozess, [prozess] { prozess->kill(); });
+    prozess->start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-utf8")});
+    prozess->write(alsZeilen(Zeichen_zu_Entitaeten(SynEdit1->text())));
+    prozess->closeWriteChannel();
+}
+
+void TForm2HTML::pruefungZeigen(const QString& datei, const QList<kelvo::Pruefmeldung>& meldungen)
+{
     if (!m_pruefung) {
         m_pruefung = new TForm9pruefung(this);
         connect(m_pruefung, &TForm9pruefung::stelleGewaehlt, this, [this](int zeile, int spalte) {
@@ -255,7 +280,7 @@ void TForm2HTML::htmlPruefen()
             SynEdit1->setFocus();
         });
     }
-    m_pruefung->meldungenZeigen(Editordatei, meldungen);
+    m_pruefung->meldungenZeigen(datei, meldungen);
     m_pruefung->show();
     m_pruefung->raise();
 }

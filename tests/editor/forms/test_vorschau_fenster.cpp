@@ -254,7 +254,10 @@ TEST_F(Vorschaufenster, ValidierungOeffnetDieSeiteUndTidyListetDieFunde)
     EXPECT_EQ(p.geoeffnet, QStringList{kelvo::validierungHtml()});
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
         GTEST_SKIP() << "tidy is not installed";
-    ASSERT_NE(ed->pruefung(), nullptr);
+    // The check runs beside the editor: the editor takes keys while it runs.
+    QTest::keyClicks(ed->SynEdit1, QStringLiteral("x"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return ed->pruefung() != nullptr && ed->pruefung()->isVisible(); }, 30000));
     auto* liste = ed->pruefung()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     ASSERT_NE(liste, nullptr);
     QListWidgetItem* fund = nullptr;
