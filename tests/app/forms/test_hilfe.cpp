@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
