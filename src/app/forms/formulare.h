@@ -27,9 +27,9 @@
 #include "tools/forms/tform2ini.h"
 #include "tools/forms/tform3_internet.h"
 #include "tools/forms/tform3favoriten.h"
+#include "tools/forms/tform99test.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
-#include "tools/forms/tform99test.h"
 #include "tools/forms/tform9binaer.h"
 #include <QList>
 class QWidget;
