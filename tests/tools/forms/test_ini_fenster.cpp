@@ -145,6 +145,8 @@ TEST_F(Inifenster, TestfensterListetBrueche)
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Test"));
     EXPECT_EQ(f.Button1->text(), QStringLiteral("OK"));
+    // The window lives for the whole run and keeps its earlier runs.
+    f.Memo1->clear();
     f.Button1->click();
     const QStringList zeilen = f.Memo1->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(zeilen.size(), 14);
