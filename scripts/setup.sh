@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqscintilla2-qt6-dev
           qt6-translations-l10n libqscintilla2-qt6-l10n
-          libgtest-dev googletest fonts-dejavu-core
+          libgtest-dev googletest fonts-dejavu-core fonts-liberation2
           libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
           qt6-webengine-dev xvfb xauth xdotool
           libhunspell-dev hunspell-de-de tidy)

@@ -136,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     dateibefehleVerbinden();
     ordnerbefehleVerbinden();
     bildbefehleVerbinden();
+    hilfebefehleVerbinden();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -150,6 +150,15 @@ public slots:
     void MI_kompressionClick();
     void MI_bilderspeichernClick();
 
+    // The help menu, the settings as text and the test window (form1_hilfe.cpp).
+    void MI_anleitungClick();
+    void MI_indexClick();
+    void MI_testbilderClick();
+    void MI_vonKameraaufComputerClick();
+    void MI_hilfe_emailClick();
+    void MI_inidatei_zeigenClick();
+    void MI_testClick();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -182,6 +191,7 @@ private:
     void dateibefehleVerbinden();
     void ordnerbefehleVerbinden();
     void bildbefehleVerbinden();
+    void hilfebefehleVerbinden();
     // File names of the picture list, taken when a command over the folder starts.
     QStringList bildnamen() const;
     // The progress panel with a text; an empty text hides it.

@@ -1,6 +1,7 @@
 #pragma once
 // The program's windows: one object of each class, created at start in a fixed order.
 #include "app/forms/form1.h"
+#include "app/forms/tform1hilfe.h"
 #include "editor/forms/tform2_addition.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
@@ -23,31 +24,27 @@
 #include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
+#include "tools/forms/tform2ini.h"
 #include "tools/forms/tform3_internet.h"
 #include "tools/forms/tform3favoriten.h"
+#include "tools/forms/tform99test.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9binaer.h"
 #include <QList>
 class QWidget;
 
-class TForm99test;
-class TForm2Ini;
 class TForm3exe;
 class TForm3bild;
 class TForm2abild;
 class TForm9version;
 class TForm9zwischen;
-class TForm1hilfe;
 
-inline TForm99test* Form99test = nullptr;
-inline TForm2Ini* Form2Ini = nullptr;
 inline TForm3exe* Form3exe = nullptr;
 inline TForm3bild* Form3bild = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;
-inline TForm1hilfe* Form1hilfe = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.
 void Fenster_erzeugen();

@@ -3,18 +3,6 @@
 
 #include <QDialog>
 
-class TForm99test : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm99test(QWidget* parent = nullptr);
-};
-
-class TForm2Ini : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm2Ini(QWidget* parent = nullptr);
-};
-
 class TForm3exe : public QDialog {
     Q_OBJECT
 public:
@@ -43,10 +31,4 @@ class TForm9zwischen : public QDialog {
     Q_OBJECT
 public:
     explicit TForm9zwischen(QWidget* parent = nullptr);
-};
-
-class TForm1hilfe : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm1hilfe(QWidget* parent = nullptr);
 };

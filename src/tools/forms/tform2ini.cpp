@@ -1,0 +1,98 @@
+#include "tools/forms/tform2ini.h"
+
+#include "core/dialoge.h"
+#include "core/einstellungen.h"
+#include "core/signaltoene.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2Ini"));
+    setWindowTitle(QStringLiteral("INI-Datei"));
+    resize(900, 640);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("So abspeichern"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {Button1, Button2})
+        b->setAutoDefault(false);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // "Courier New" is found as its metric twin Liberation Mono where it is not installed.
+    QFont schrift(QStringLiteral("Courier New"));
+    schrift.setStyleHint(QFont::TypeWriter);
+    schrift.setFixedPitch(true);
+    schrift.setPointSize(12);
+    Memo1->setFont(schrift);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(Button1);
+    knoepfe->addWidget(Button2);
+    knoepfe->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(knoepfe);
+    layout->addWidget(Memo1, 1);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2Ini::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2Ini::Button2Click);
+}
+
+void TForm2Ini::zeigen()
+{
+    setWindowTitle(QStringLiteral("INI-Datei"));
+    Memo1->setPlainText(Einstellungen.join(QLatin1Char('\n')));
+    Memo1->document()->setModified(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+QStringList TForm2Ini::zeilen() const
+{
+    const QString text = Memo1->toPlainText();
+    QStringList z = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    if (!z.isEmpty() && z.last().isEmpty())
+        z.removeLast();
+    return z;
+}
+
+bool TForm2Ini::nachfragen()
+{
+    if (!Memo1->document()->isModified() || !Frage(QStringLiteral("So abspeichern?"), QString()))
+        return true;
+    return Button2Click();
+}
+
+void TForm2Ini::Button1Click()
+{
+    if (nachfragen())
+        QDialog::reject();
+}
+
+bool TForm2Ini::Button2Click()
+{
+    Signalton();
+    if (!kelvo::einstellungenDirektSchreiben(zeilen())) {
+        Fehler(QStringLiteral("Die Einstellungen konnten nicht in \"") + Ini_Dateiname() +
+               QStringLiteral("\" gespeichert werden."));
+        return false;
+    }
+    // Saved as shown: a following "OK" asks only about changes made after this.
+    Memo1->document()->setModified(false);
+    return true;
+}
+
+void TForm2Ini::reject()
+{
+    // Closed by its frame or by Esc the window asks like "OK", so that edits are not lost.
+    if (nachfragen())
+        QDialog::reject();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The settings as text: every line key=value of the settings list in one memo, to read and
+// change; saving replaces the list and the settings file at once.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TForm2Ini : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm2Ini(QWidget* parent = nullptr);
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // Puts the whole settings list into the memo and shows the window (not modal).
+    void zeigen();
+    // The memo's lines as the settings list takes them: a line break after the last line
+    // opens no line of its own.
+    QStringList zeilen() const;
+
+public slots:
+    // "OK": asks whether to save when the memo was changed, then closes.
+    void Button1Click();
+    // "So abspeichern". True when the settings file was written.
+    bool Button2Click();
+
+protected:
+    void reject() override;
+
+private:
+    // Asks "So abspeichern?" when the memo was changed and saves on "Ja". False when the
+    // answer was "Ja" but the file could not be written: the window then stays open.
+    bool nachfragen();
+};
+
+// Created once at start with the other windows, in their fixed order.
+inline TForm2Ini* Form2Ini = nullptr;
