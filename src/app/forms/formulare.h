@@ -24,29 +24,26 @@
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform3_internet.h"
+#include "tools/forms/tform3exe.h"
 #include "tools/forms/tform3favoriten.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9binaer.h"
+#include "tools/forms/tform9version.h"
+#include "tools/forms/tform9zwischen.h"
 #include <QList>
 class QWidget;
 
 class TForm99test;
 class TForm2Ini;
-class TForm3exe;
 class TForm3bild;
 class TForm2abild;
-class TForm9version;
-class TForm9zwischen;
 class TForm1hilfe;
 
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
-inline TForm3exe* Form3exe = nullptr;
 inline TForm3bild* Form3bild = nullptr;
 inline TForm2abild* Form2abild = nullptr;
-inline TForm9version* Form9version = nullptr;
-inline TForm9zwischen* Form9zwischen = nullptr;
 inline TForm1hilfe* Form1hilfe = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.

@@ -10,11 +10,6 @@ TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form2Ini"));
 }
 
-TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3exe"));
-}
-
 TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3bild"));
@@ -23,16 +18,6 @@ TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2abild"));
-}
-
-TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9version"));
-}
-
-TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9zwischen"));
 }
 
 TForm1hilfe::TForm1hilfe(QWidget* parent) : QDialog(parent)
