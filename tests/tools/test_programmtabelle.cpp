@@ -87,12 +87,12 @@ TEST_F(KelvoTest, ProgrammaufrufAusDesktopeintrag)
     EXPECT_EQ(a.argumente, QStringList{datei});
 
     // Only the [Desktop Entry] group counts, and its values' escapes are resolved.
-    const QString eintrag =
-        t.datei("zeigen.desktop", "[Desktop Entry]\r\nName=Zeiger\nExec=/opt/zeig\\sbild "
-                                  "--titel %c %f\n\n[Desktop Action neu]\nExec=/falsch %f\n");
+    const QString eintrag = t.datei(
+        "zeigen.desktop", "[Desktop Entry]\r\nName=Zeiger\\sneu\nExec=\"/opt/zeig bild\" "
+                          "--titel %c %f\n\n[Desktop Action neu]\nExec=/falsch %f\n");
     a = programmaufruf(eintrag, datei);
     EXPECT_EQ(a.programm, "/opt/zeig bild");
-    EXPECT_EQ(a.argumente, (QStringList{"--titel", "Zeiger", datei}));
+    EXPECT_EQ(a.argumente, (QStringList{"--titel", "Zeiger neu", datei}));
 
     const QString ohneExec = t.datei("leer.desktop", "[Desktop Entry]\nName=Leer\n");
     EXPECT_TRUE(programmaufruf(ohneExec, datei).programm.isEmpty());

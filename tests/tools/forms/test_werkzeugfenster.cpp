@@ -189,7 +189,7 @@ protected:
                 return;
             }
             w.OpenDialog1->selectFile(datei);
-            w.OpenDialog1->accept();
+            static_cast<QDialog*>(w.OpenDialog1)->accept();
         });
     }
 
@@ -259,6 +259,8 @@ TEST_F(Programmtabelle, NeueEndungBekommtFreieZeile)
             dateiWaehlen(QString());
             w.Buttonc[2]->click();
             EXPECT_EQ(p.meldungstexte().last(), "Fehler  Informieren Sie bitte den Autor K.Tolmar");
+            // The open-with choice that the closing button offers, cancelled.
+            dateiWaehlen(QString());
         },
         w.Button2);
     Mit_Programm_oeffnen(t.datei("a/scan.tif"));
