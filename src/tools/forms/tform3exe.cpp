@@ -59,7 +59,7 @@ TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3exe"));
     setWindowTitle(QStringLiteral("Zuordnung der Dateien"));
-    resize(820, 330);
+    resize(820, 260);
 
     Label1 = new QLabel(QStringLiteral("Programm zur passenden Dateiendung bestimmen"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -44,7 +44,7 @@ TForm9version::TForm9version(QWidget* parent) : QDialog(parent)
     QPalette hell = palette();
     hell.setColor(QPalette::Window, Qt::white);
     setPalette(hell);
-    resize(700, 520);
+    resize(700, 430);
 
     Label1 = new QLabel(QStringLiteral("kelvo"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
