@@ -3,7 +3,6 @@
 #include "core/dialoge.h"
 #include "platform/plattform.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>

@@ -4,7 +4,6 @@
 #include "core/internetzuordnung.h"
 #include "core/programm.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>

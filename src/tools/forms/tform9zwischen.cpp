@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDialog>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,7 +123,8 @@ TForm9zwischen::TForm9zwischen(QWidget* parent) : QDialog(parent)
     connect(Button3, &QPushButton::clicked, this, &TForm9zwischen::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm9zwischen::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm9zwischen::Button5Click);
-    // The windows are not destroyed when the program ends; the stores are kept then.
+    // The stores are kept when the program ends, while its settings and folder are still there
+    // (the windows are destroyed later).
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm9zwischen::FormDestroy);
 
     // The program's one window offers itself to the editor.
@@ -138,7 +138,6 @@ TForm9zwischen::~TForm9zwischen()
 {
     if (m_dienst)
         kelvo::fensterdienste().zwischenablagenZeigen = nullptr;
-    FormDestroy();
 }
 
 void TForm9zwischen::Zwischenablagen_zeigen()
