@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -170,11 +171,16 @@ void TForm9zwischen::speichern(int i)
                QStringLiteral("\" konnte nicht gespeichert werden."));
 }
 
-// However the window closes (button, frame, Escape), all four stores are written.
+// However the window closes (button, frame, Escape, the program's end), the stores are written:
+// each one edited here and each one without a file. A store left as it was read keeps its file,
+// which another instance may have written since.
 void TForm9zwischen::done(int ergebnis)
 {
-    for (int i = 0; i < kelvo::zwischenablagen; ++i)
-        speichern(i);
+    for (int i = 0; i < kelvo::zwischenablagen; ++i) {
+        if (Memo[i]->toPlainText() != m_gespeichert[i] ||
+            !QFileInfo::exists(kelvo::zwischenablageDatei(i + 1)))
+            speichern(i);
+    }
     QDialog::done(ergebnis);
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Loads the stores that have a file and the clipboard's text, and shows the window.
     void Zwischenablagen_zeigen();
-    // At program end: the stores changed since they were last read or written are saved.
+    // At program end (should the window not be closed then): the stores changed since they
+    // were last read or written are saved.
     void FormDestroy();
 
     void done(int ergebnis) override;

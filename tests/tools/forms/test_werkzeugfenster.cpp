@@ -107,7 +107,7 @@ TEST_F(Werkzeugfenster, ZwischenablageOeffnenUndKnoepfe)
 TEST_F(Werkzeugfenster, ZwischenablageSpeichertBeiJedemSchliessen)
 {
     TForm9zwischen& w = *Form9zwischen;
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= 3; ++k)
         t.datei(QStringLiteral("programm/kelvo_pfad_zwischenablage%1.ini").arg(k), "alt\r\n");
     w.Zwischenablagen_zeigen();
     // "Alles löschen" writes nothing by itself; "Zurück" leaves four empty files.
@@ -116,14 +116,19 @@ TEST_F(Werkzeugfenster, ZwischenablageSpeichertBeiJedemSchliessen)
     EXPECT_EQ(store(1), "alt\r\n");
     w.Button1->click();
     EXPECT_FALSE(w.isVisible());
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(QFileInfo::exists(kelvo::zwischenablageDatei(k))) << k;
         EXPECT_EQ(store(k), QByteArray()) << k;
+    }
 
-    // Closed by its frame (or Escape) the window keeps the stores all the same.
+    // Closed by its frame (or Escape) the window keeps the stores all the same; a store not
+    // edited here keeps what another instance wrote meanwhile.
     w.Zwischenablagen_zeigen();
     w.Memo[1]->setPlainText("zwei");
+    t.datei("programm/kelvo_pfad_zwischenablage1.ini", "von drüben\r\n");
     w.reject();
     EXPECT_EQ(store(2), "zwei\r\n");
+    EXPECT_EQ(store(1), "von drüben\r\n");
     w.Zwischenablagen_zeigen();
     w.Memo[2]->setPlainText("drei");
     QCloseEvent schliessen;
