@@ -81,6 +81,8 @@ struct Fensterdienste {
     // The mapping table of local folders and server addresses, filled from the settings for
     // the editor's document and shown modally.
     std::function<void(const QString& editordatei)> internetzuordnungZeigen;
+    // The clipboard store, filled from its files and shown.
+    std::function<void()> zwischenablagenZeigen;
 };
 Fensterdienste& fensterdienste();
 

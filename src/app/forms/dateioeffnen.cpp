@@ -1,13 +1,14 @@
 #include "app/forms/dateioeffnen.h"
 
 #include "app/dateibefehle.h"
+#include "app/forms/formulare.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
-#include "app/forms/formulare.h"
 #include "core/ordner.h"
 #include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/tform2html.h"
+#include "tools/forms/tform3exe.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -32,9 +33,9 @@ void oeffnen(const QString& pfad)
     Ordner_zeigen(Einstellung_lesen(Instanzschluessel));
     htaccess_pruefen(pfad);
     if (!kelvo::imEditorOeffnen(pfad)) {
-        // The table of programs by extension is not there yet; the failed open has told the
-        // user already.
-        Dokument_oeffnen(pfad);
+        // A file the system has no program for goes to kelvo's table of programs.
+        if (!Dokument_oeffnen(pfad))
+            Mit_Programm_oeffnen(pfad);
         return;
     }
     // The editor reports a file it cannot read and keeps its text.

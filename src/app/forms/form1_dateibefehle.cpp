@@ -21,6 +21,7 @@
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform9loeschen.h"
 #include "pictures/bilddatei.h"
+#include "tools/forms/tform3exe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -184,7 +185,8 @@ void TForm1::MI3_externClick()
     const QString pfad = gewaehlte_Datei();
     if (!Frage(QStringLiteral("Direkt einlesen"),
                QStringLiteral("Zum Beispiel sehen sie \"&auml;\" statt \"ä\"."))) {
-        Dokument_oeffnen(pfad);
+        if (!Dokument_oeffnen(pfad))
+            Mit_Programm_oeffnen(pfad);
         return;
     }
     if (Form2HTML)
@@ -193,7 +195,9 @@ void TForm1::MI3_externClick()
 
 void TForm1::MI2_externesBildClick()
 {
-    Dokument_oeffnen(gewaehltes_Bild());
+    const QString pfad = gewaehltes_Bild();
+    if (!Dokument_oeffnen(pfad))
+        Mit_Programm_oeffnen(pfad);
 }
 
 void TForm1::MI_textdateieinlesenClick()

@@ -23,9 +23,12 @@
 #include "pictures/forms/tform4uebersicht.h"
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform3_internet.h"
+#include "tools/forms/tform3exe.h"
 #include "tools/forms/tform3favoriten.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
+#include "tools/forms/tform9version.h"
+#include "tools/forms/tform9zwischen.h"
 
 #include <QAction>
 #include <QFrame>
@@ -120,6 +123,17 @@ void Fenster_erzeugen()
     };
     favoriten("MI_Favoriten", "MI_Fav_verwalten_lokal", Form3Favoriten);
     favoriten("MI_Fav_web", "MI_Fav_verwalten_web", Form3Favoriten_w);
+
+    // The clipboard store, the programs table and the version window.
+    const auto befehl = [](const char* name, const std::function<void()>& f) {
+        QAction* a = Form1->menuEintrag(QLatin1String(name));
+        a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, Form1, f);
+    };
+    befehl("MI_start_zwischenablage", [] { Form9zwischen->Zwischenablagen_zeigen(); });
+    befehl("MI_Zwischen_zwischenablage", [] { Form9zwischen->Zwischenablagen_zeigen(); });
+    befehl("MI_Dateizuordnungstablelle", [] { Form3exe->MI_DateizuordnungstablelleClick(); });
+    befehl("MI_ueberkelvo", [] { Form9version->Versionsfenster_zeigen(Versionstext()); });
 }
 
 void Fenster_freigeben()

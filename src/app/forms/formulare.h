@@ -26,25 +26,22 @@
 #include "platform/forms/dialogfenster.h"
 #include "tools/forms/tform2ini.h"
 #include "tools/forms/tform3_internet.h"
+#include "tools/forms/tform3exe.h"
 #include "tools/forms/tform3favoriten.h"
 #include "tools/forms/tform99test.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9binaer.h"
+#include "tools/forms/tform9version.h"
+#include "tools/forms/tform9zwischen.h"
 #include <QList>
 class QWidget;
 
-class TForm3exe;
 class TForm3bild;
 class TForm2abild;
-class TForm9version;
-class TForm9zwischen;
 
-inline TForm3exe* Form3exe = nullptr;
 inline TForm3bild* Form3bild = nullptr;
 inline TForm2abild* Form2abild = nullptr;
-inline TForm9version* Form9version = nullptr;
-inline TForm9zwischen* Form9zwischen = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.
 void Fenster_erzeugen();

@@ -3,12 +3,6 @@
 
 #include <QDialog>
 
-class TForm3exe : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3exe(QWidget* parent = nullptr);
-};
-
 class TForm3bild : public QDialog {
     Q_OBJECT
 public:
@@ -19,16 +13,4 @@ class TForm2abild : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2abild(QWidget* parent = nullptr);
-};
-
-class TForm9version : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9version(QWidget* parent = nullptr);
-};
-
-class TForm9zwischen : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm9zwischen(QWidget* parent = nullptr);
 };

@@ -289,7 +289,6 @@ void TForm2HTML::menuesErzeugen()
             a->setEnabled(false);
         return a;
     };
-    const Slot spaeter = nullptr;
 
     QMenu* m = neuesMenue(MainMenu1, "MI_datei", QStringLiteral("Datei"));
     eintrag(m, "MI_ansi",
@@ -423,10 +422,10 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_validierungClick);
     eintrag(m, "MI_dateipfad", QStringLiteral("Dateipfad in die Zwischenablage"),
             &TForm2HTML::MI_dateipfadClick);
-    // Opens the clipboard store window, which is not built yet. The editor's undo keeps
-    // Ctrl+Z (the control claims the key before any menu binding).
+    // Opens the clipboard store window. The editor's undo keeps Ctrl+Z (the control claims
+    // the key before any menu binding).
     QAction* ablage = eintrag(m, "MenuItem2", QStringLiteral("Zwischenablage zwischenspeichern"),
-                              spaeter, QKeySequence(Qt::CTRL | Qt::Key_Z));
+                              &TForm2HTML::MenuItem2Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     ablage->setShortcutContext(Qt::WidgetShortcut);
     eintrag(m, "MI_Tabs", QStringLiteral("Tabs zu Leerzeichen"), &TForm2HTML::MI_TabsClick);
     eintrag(m, "MItypo3", QStringLiteral("◊  zu Et_nbsp;"), &TForm2HTML::MItypo3Click);

@@ -164,6 +164,7 @@ public slots:
     void MI_neuClick();
     void MI_ansiClick();
     void MI_dateipfadClick();
+    void MenuItem2Click();
     void MenuItem2MI_zug_cssClick();
     void MI_suchenClick();
     void B_suchen_xClick();

@@ -577,6 +577,12 @@ void TForm2HTML::MI_dateipfadClick()
     QGuiApplication::clipboard()->setText(Editordatei);
 }
 
+void TForm2HTML::MenuItem2Click()
+{
+    if (const auto& zeigen = kelvo::fensterdienste().zwischenablagenZeigen)
+        zeigen();
+}
+
 void TForm2HTML::MenuItem2MI_zug_cssClick()
 {
     Stylesheet_oeffnen(Editordatei);

@@ -14,8 +14,10 @@
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -69,7 +71,35 @@ bool QtPlattform::dokumentOeffnen(const QString& pfadOderAdresse)
         return false;
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
+    // The desktop's opener reports success as soon as it runs, even when it finds no program.
+    if (url.isLocalFile() && ohneZugeordnetesProgramm(url.toLocalFile()))
+        return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool ohneZugeordnetesProgramm(const QString& pfad)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false;
+    const QMimeType typ = QMimeDatabase().mimeTypeForFile(pfad);
+    QStringList typen = {typ.name()};
+    typen += typ.allAncestors();
+    for (const QString& name : typen) {
+        QProcess abfrage;
+        abfrage.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), name});
+        if (!abfrage.waitForFinished(5000)) {
+            abfrage.kill();
+            abfrage.waitForFinished(1000);
+            return false;
+        }
+        // A failing xdg-mime tells nothing about the file.
+        if (abfrage.exitStatus() != QProcess::NormalExit || abfrage.exitCode() != 0)
+            return false;
+        if (!abfrage.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool QtPlattform::programmStarten(const QString& programm, const QStringList& argumente,

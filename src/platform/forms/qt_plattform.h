@@ -32,4 +32,9 @@ private:
     int zweitmonitorLinks() const;
 };
 
+// Whether the desktop has no program for the local file: its MIME type and every type it
+// derives from have no default application by "xdg-mime query default". False when that cannot
+// be told (no xdg-mime): the desktop is then simply asked to open the file.
+bool ohneZugeordnetesProgramm(const QString& pfad);
+
 } // namespace kelvo

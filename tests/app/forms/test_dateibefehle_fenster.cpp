@@ -416,6 +416,22 @@ TEST_F(Dateibefehle, ExternRohUndByteansicht)
     ausloesen("MI2_externesBild");
     EXPECT_EQ(p.geoeffnet.last(), o + "foto.jpg");
 
+    // A file the system has no program for goes to the table of programs by extension.
+    Einstellung_schreiben("Extender1", ".jpg");
+    Einstellung_schreiben("Extender1_", "/usr/bin/bildzeiger");
+    Einstellung_schreiben("Extender2", ".html");
+    Einstellung_schreiben("Extender2_", "/usr/bin/seitenzeiger");
+    p.dokumentOeffnenGelingt = false;
+    ausloesen("MI2_externesBild");
+    p.frageAntworten = {false};
+    ausloesen("MI3_extern");
+    ASSERT_EQ(p.starts.size(), 2);
+    EXPECT_EQ(p.starts[0].programm, "/usr/bin/bildzeiger");
+    EXPECT_EQ(p.starts[0].argumente, QStringList{o + "foto.jpg"});
+    EXPECT_EQ(p.starts[1].programm, "/usr/bin/seitenzeiger");
+    EXPECT_EQ(p.starts[1].argumente, QStringList{o + "seite.html"});
+    p.dokumentOeffnenGelingt = true;
+
     // The byte view is asked for first and then shows the file modally.
     p.frageAntworten = {false, true};
     ausloesen("MI_textdateieinlesen");
