@@ -19,6 +19,7 @@
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bild.h"
 #include "pictures/forms/tform3bildspeichern.h"
 #include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"
@@ -34,7 +35,6 @@ class QWidget;
 class TForm99test;
 class TForm2Ini;
 class TForm3exe;
-class TForm3bild;
 class TForm2abild;
 class TForm9version;
 class TForm9zwischen;
@@ -43,7 +43,6 @@ class TForm1hilfe;
 inline TForm99test* Form99test = nullptr;
 inline TForm2Ini* Form2Ini = nullptr;
 inline TForm3exe* Form3exe = nullptr;
-inline TForm3bild* Form3bild = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 inline TForm9version* Form9version = nullptr;
 inline TForm9zwischen* Form9zwischen = nullptr;

@@ -15,11 +15,6 @@ TForm3exe::TForm3exe(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3exe"));
 }
 
-TForm3bild::TForm3bild(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form3bild"));
-}
-
 TForm2abild::TForm2abild(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2abild"));

@@ -21,12 +21,6 @@ public:
     explicit TForm3exe(QWidget* parent = nullptr);
 };
 
-class TForm3bild : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3bild(QWidget* parent = nullptr);
-};
-
 class TForm2abild : public QDialog {
     Q_OBJECT
 public:
