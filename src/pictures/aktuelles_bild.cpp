@@ -209,7 +209,8 @@ void drehungAbspeichern(const QImage& bild)
         return;
     const QString jpg = endungErsetzen(pfad, QStringLiteral(".jpg"));
     // The lists show the JPEG: a new entry beside a PNG, or a new size and date.
-    if (gedrehtSpeichern(bild, pfad) && jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
+    if (gedrehtSpeichern(bild, pfad) &&
+        jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
         Ansicht_aktualisieren();
 }
 

@@ -45,10 +45,9 @@ bool Bearbeitungslauf::starten(const QImage& bild, const QStringList& argumente)
 
     m_prozess = new QProcess(this);
     m_prozess->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(m_prozess, &QProcess::finished, this,
-            [this](int status, QProcess::ExitStatus art) {
-                ende(art == QProcess::NormalExit && status == 0);
-            });
+    connect(m_prozess, &QProcess::finished, this, [this](int status, QProcess::ExitStatus art) {
+        ende(art == QProcess::NormalExit && status == 0);
+    });
     // Queued: a program that cannot start ends the run after starten() has returned.
     connect(
         m_prozess, &QProcess::errorOccurred, this,

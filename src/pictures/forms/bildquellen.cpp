@@ -70,8 +70,8 @@ void seiteFertig(const QImage& seite)
     QBuffer puffer(&bmp);
     puffer.open(QIODevice::WriteOnly);
     QString fehler;
-    const bool gespeichert = QImageWriter(&puffer, "bmp").write(seite) &&
-                             kelvo::atomarSchreiben(pfad, bmp, &fehler);
+    const bool gespeichert =
+        QImageWriter(&puffer, "bmp").write(seite) && kelvo::atomarSchreiben(pfad, bmp, &fehler);
     // Not saved, the page is still there to cut and save.
     if (!gespeichert)
         Fehler(QStringLiteral("Die Seite konnte nicht als \"") + pfad +
@@ -202,27 +202,26 @@ bool Bildschirmaufnahme::portalAufnehmen()
     optionen.insert(QStringLiteral("modal"), false);
     aufruf << QString() << optionen;
     auto* wache = new QDBusPendingCallWatcher(bus.asyncCall(aufruf), this);
-    connect(wache, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<QDBusObjectPath> antwort = *w;
-                if (antwort.isError()) {
-                    // No portal: what the window system gives is all there is.
-                    portalLoesen();
-                    m_portaluhr.stop();
-                    fertig(bildschirmAbgreifen());
-                    return;
-                }
-                // Older portals choose the request's path themselves.
-                const QString pfad = antwort.value().path();
-                if (!m_anfrage.isEmpty() && pfad != m_anfrage) {
-                    portalLoesen();
-                    m_anfrage = pfad;
-                    QDBusConnection::sessionBus().connect(
-                        portalDienst, m_anfrage, QStringLiteral("org.freedesktop.portal.Request"),
-                        QStringLiteral("Response"), this, SLOT(portalAntwort(uint, QVariantMap)));
-                }
-            });
+    connect(wache, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> antwort = *w;
+        if (antwort.isError()) {
+            // No portal: what the window system gives is all there is.
+            portalLoesen();
+            m_portaluhr.stop();
+            fertig(bildschirmAbgreifen());
+            return;
+        }
+        // Older portals choose the request's path themselves.
+        const QString pfad = antwort.value().path();
+        if (!m_anfrage.isEmpty() && pfad != m_anfrage) {
+            portalLoesen();
+            m_anfrage = pfad;
+            QDBusConnection::sessionBus().connect(
+                portalDienst, m_anfrage, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), this, SLOT(portalAntwort(uint, QVariantMap)));
+        }
+    });
     m_portaluhr.start();
     return true;
 }

@@ -350,8 +350,8 @@ void TForm3bild::Bildschneiden_oeffnen(const QImage& bild)
 
 void TForm3bild::Schneidmodus_ein()
 {
-    for (QFrame* f : {P_hor_oben, P_hor_links, P_hor_unten, P_hor_rechts, P_linksoben,
-                      P_rechtsunten}) {
+    for (QFrame* f :
+         {P_hor_oben, P_hor_links, P_hor_unten, P_hor_rechts, P_linksoben, P_rechtsunten}) {
         f->show();
         f->raise();
     }
@@ -360,8 +360,8 @@ void TForm3bild::Schneidmodus_ein()
 
 void TForm3bild::Schneidmodus_aus()
 {
-    for (QFrame* f : {P_hor_oben, P_hor_links, P_hor_unten, P_hor_rechts, P_linksoben,
-                      P_rechtsunten})
+    for (QFrame* f :
+         {P_hor_oben, P_hor_links, P_hor_unten, P_hor_rechts, P_linksoben, P_rechtsunten})
         f->hide();
     B_schneiden->setText(QStringLiteral("Schneidwerkzeug"));
 }

@@ -109,8 +109,9 @@ protected:
     // The picture editor program stand-in: a shell script run in the program's folder.
     QString kelvox(const QByteArray& skript)
     {
-        kelvo::setzeHilfsprogrammquelle(
-            [skript](const QString&) { return "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" + skript + "\n"; });
+        kelvo::setzeHilfsprogrammquelle([skript](const QString&) {
+            return "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" + skript + "\n";
+        });
         QFile::remove(kelvo::hilfsprogrammPfad("kelvox"));
         return QFileInfo(Hilfsprogramm_Pfad()).absolutePath() + '/';
     }
@@ -147,11 +148,11 @@ TEST_F(Schneiden, AnzeigeSchnittUndProportionRechnen)
         QPoint p1, p2;
         QRect erwartet;
     } schnitte[] = {
-        {{0, 0}, {960, 540}, {0, 0, 2000, 1125}},         // r = 3000 / 1440
-        {{960, 540}, {0, 0}, {0, 0, 2000, 1125}},         // crossed corners
-        {{1, 0}, {2, 1}, {2, 0, 2, 2}},                   // 2.083 -> 2, 4.17 -> 4
-        {{-5, -5}, {2000, 1500}, {0, 0, 4000, 3000}},     // kept inside the picture
-        {{100, 100}, {100, 300}, {}},                     // nothing left: refused
+        {{0, 0}, {960, 540}, {0, 0, 2000, 1125}},     // r = 3000 / 1440
+        {{960, 540}, {0, 0}, {0, 0, 2000, 1125}},     // crossed corners
+        {{1, 0}, {2, 1}, {2, 0, 2, 2}},               // 2.083 -> 2, 4.17 -> 4
+        {{-5, -5}, {2000, 1500}, {0, 0, 4000, 3000}}, // kept inside the picture
+        {{100, 100}, {100, 300}, {}},                 // nothing left: refused
     };
     for (const auto& s : schnitte)
         EXPECT_EQ(kelvo::schnittRechteck(s.p1, s.p2, shown, voll), s.erwartet)
@@ -491,8 +492,8 @@ TEST_F(Schneiden, ErweiterteBearbeitungMitUndOhneErgebnis)
             EXPECT_TRUE(p.hinweise.isEmpty()) << fall.name;
         } else {
             EXPECT_EQ(Bildpuffer1, bild) << fall.name;
-            EXPECT_EQ(p.hinweise,
-                      (QList<std::pair<QString, int>>{{"Erweiterte Bearbeitung abgebrochen!", 500}}))
+            EXPECT_EQ(p.hinweise, (QList<std::pair<QString, int>>{
+                                      {"Erweiterte Bearbeitung abgebrochen!", 500}}))
                 << fall.name;
         }
     }
@@ -510,7 +511,8 @@ TEST_F(Schneiden, SeiteMitUndOhneErgebnis)
     QString ordner = kelvox("cp tmp1.png eingabe.png; exit 1");
     Form1->menuEintrag("MI_dina4")->trigger();
     ASSERT_TRUE(warteBis([] { return Form1->isEnabled(); }));
-    EXPECT_EQ(p.hinweise.last(), std::make_pair(QString("Erweiterte Bearbeitung abgebrochen!"), 500));
+    EXPECT_EQ(p.hinweise.last(),
+              std::make_pair(QString("Erweiterte Bearbeitung abgebrochen!"), 500));
     EXPECT_EQ(kelvo::aktuellesBild(), bilder + "foto.jpg");
     EXPECT_FALSE(QFileInfo::exists(bilder + "dina4a.BMP"));
     EXPECT_FALSE(f.isVisible());
@@ -580,7 +582,8 @@ TEST_F(Schneiden, BildAusDerZwischenablage)
         fall.fuellen(inhalt);
         QGuiApplication::clipboard()->setMimeData(inhalt);
         Form1->menuEintrag("MI_clipboardbild")->trigger();
-        EXPECT_EQ(p.meldungstexte(), fall.meldung.isEmpty() ? QStringList() : QStringList{fall.meldung})
+        EXPECT_EQ(p.meldungstexte(),
+                  fall.meldung.isEmpty() ? QStringList() : QStringList{fall.meldung})
             << fall.name;
         EXPECT_EQ(f.isVisible(), fall.meldung.isEmpty()) << fall.name;
         EXPECT_EQ(Bildpuffer1.isNull(), !fall.meldung.isEmpty()) << fall.name;
@@ -614,7 +617,7 @@ TEST_F(Schneiden, BildschirmfotoOhneEigeneFenster)
         EXPECT_TRUE(f.isVisible()) << eintrag;
         EXPECT_FALSE(f.Arbeitsbild.isNull());
         EXPECT_EQ(f.Arbeitsbild.size(), QGuiApplication::primaryScreen()->size() *
-                                             QGuiApplication::primaryScreen()->devicePixelRatio());
+                                            QGuiApplication::primaryScreen()->devicePixelRatio());
         EXPECT_EQ(kelvo::aktuellesBild(), bilder + "screenshot.bmp");
         EXPECT_TRUE(kelvo::bildOhneDatei());
         f.B_abbruch->click();
