@@ -102,6 +102,20 @@ QImage bildschirmAbgreifen()
 }
 
 const QString portalDienst = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalBusname = QStringLiteral("kelvo-portal");
+
+QString& busadresse()
+{
+    static QString adresse;
+    return adresse;
+}
+
+QDBusConnection portalBus()
+{
+    if (busadresse().isEmpty())
+        return QDBusConnection::sessionBus();
+    return QDBusConnection::connectToBus(busadresse(), portalBusname);
+}
 
 } // namespace
 
@@ -167,6 +181,13 @@ void Bildschirmaufnahme::starten(bool zehnSekunden)
     m_uhr.start(zehnSekunden ? 11000 : 1000);
 }
 
+void Bildschirmaufnahme::setzeBusadresse(const QString& adresse)
+{
+    if (!busadresse().isEmpty())
+        QDBusConnection::disconnectFromBus(portalBusname);
+    busadresse() = adresse;
+}
+
 void Bildschirmaufnahme::aufnehmen()
 {
     m_uhr.stop();
@@ -180,7 +201,7 @@ void Bildschirmaufnahme::aufnehmen()
 
 bool Bildschirmaufnahme::portalAufnehmen()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = portalBus();
     if (!bus.isConnected())
         return false;
     const QString zeichen =
@@ -217,7 +238,7 @@ bool Bildschirmaufnahme::portalAufnehmen()
         if (!m_anfrage.isEmpty() && pfad != m_anfrage) {
             portalLoesen();
             m_anfrage = pfad;
-            QDBusConnection::sessionBus().connect(
+            portalBus().connect(
                 portalDienst, m_anfrage, QStringLiteral("org.freedesktop.portal.Request"),
                 QStringLiteral("Response"), this, SLOT(portalAntwort(uint, QVariantMap)));
         }
@@ -239,7 +260,7 @@ void Bildschirmaufnahme::portalLoesen()
 {
     if (m_anfrage.isEmpty())
         return;
-    QDBusConnection::sessionBus().disconnect(
+    portalBus().disconnect(
         portalDienst, m_anfrage, QStringLiteral("org.freedesktop.portal.Request"),
         QStringLiteral("Response"), this, SLOT(portalAntwort(uint, QVariantMap)));
     m_anfrage.clear();

@@ -49,6 +49,9 @@ public:
     QTimer& uhr() { return m_uhr; }
     // Takes the shot now (the end of the wait).
     void aufnehmen();
+    // The session bus on which the desktop portal is asked; empty for the user's own (a test
+    // sets one of its own).
+    static void setzeBusadresse(const QString& adresse);
 
 private slots:
     void portalAntwort(uint antwort, const QVariantMap& ergebnis);

@@ -18,6 +18,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +30,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +60,37 @@ QImage muster(int w, int h)
             bild.setPixel(x, y, qRgb(x & 255, y & 255, ((x >> 8) << 4) | (y >> 8)));
     return bild;
 }
+
+// A stand-in for the desktop portal's screenshot interface: it answers every request with
+// antwort and, for 0, the picture file datei, and notes whether kelvo's main window was hidden.
+class Portal : public QDBusVirtualObject
+{
+public:
+    uint antwort = 0;
+    QString datei;
+    QList<QVariantMap> optionen;
+    bool hauptfensterVersteckt = false;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& bus) override
+    {
+        if (m.interface() != "org.freedesktop.portal.Screenshot" || m.member() != "Screenshot")
+            return false;
+        const QVariantMap o = qdbus_cast<QVariantMap>(m.arguments().value(1));
+        optionen << o;
+        hauptfensterVersteckt = !Form1->isVisible();
+        QString absender = m.service().mid(1);
+        absender.replace('.', '_');
+        const QString anfrage = "/org/freedesktop/portal/desktop/request/" + absender + '/' +
+                                o.value("handle_token").toString();
+        bus.send(m.createReply(QVariant::fromValue(QDBusObjectPath(anfrage))));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(anfrage, "org.freedesktop.portal.Request", "Response");
+        signal << antwort << QVariantMap{{"uri", QUrl::fromLocalFile(datei).toString()}};
+        bus.send(signal);
+        return true;
+    }
+};
 
 class Schneiden : public KelvoTest
 {
@@ -622,6 +660,83 @@ TEST_F(Schneiden, BildschirmfotoOhneEigeneFenster)
         EXPECT_TRUE(kelvo::bildOhneDatei());
         f.B_abbruch->click();
     }
+}
+
+TEST_F(Schneiden, BildschirmfotoUeberDasPortal)
+{
+    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon for a private session bus";
+    QProcess bus;
+    bus.start(daemon, {"--session", "--nofork", "--print-address"});
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(warteBis([&] { return bus.canReadLine(); }));
+    const QString adresse = QString::fromUtf8(bus.readLine()).trimmed();
+    QDBusConnection portalseite = QDBusConnection::connectToBus(adresse, "portalseite");
+    ASSERT_TRUE(portalseite.isConnected());
+    Portal portal;
+    ASSERT_TRUE(portalseite.registerVirtualObject("/org/freedesktop/portal/desktop", &portal));
+    ASSERT_TRUE(portalseite.registerService("org.freedesktop.portal.Desktop"));
+
+    QImage schirm(320, 200, QImage::Format_RGB32);
+    schirm.fill(Qt::darkCyan);
+    portal.datei = t.pfad("Bildschirmfoto.png");
+    png(portal.datei, schirm);
+    const QByteArray sitzung = qgetenv("XDG_SESSION_TYPE");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    kelvo::Bildschirmaufnahme& a = kelvo::Bildschirmaufnahme::instanz();
+    kelvo::Bildschirmaufnahme::setzeBusadresse(adresse);
+
+    // Taken: the portal's picture. Refused by the user: reported. No portal on the bus: what
+    // the window system gives.
+    const struct {
+        const char* name;
+        uint antwort;
+        bool dienst;
+        bool bild;
+    } faelle[] = {
+        {"aufgenommen", 0, true, true},
+        {"abgelehnt", 1, true, false},
+        {"kein Portal", 0, false, true},
+    };
+    for (const auto& fall : faelle) {
+        if (!fall.dienst)
+            portalseite.unregisterService("org.freedesktop.portal.Desktop");
+        portal.antwort = fall.antwort;
+        portal.optionen.clear();
+        p.meldungen.clear();
+        f.Arbeitsbild = QImage();
+        Form1->menuEintrag("MI_screenshot")->trigger();
+        a.aufnehmen();
+        ASSERT_TRUE(warteBis([&] { return !a.laeuft(); })) << fall.name;
+        EXPECT_TRUE(Form1->isVisible()) << fall.name;
+        EXPECT_EQ(f.isVisible(), fall.bild) << fall.name;
+        EXPECT_EQ(p.meldungstexte(),
+                  fall.bild ? QStringList()
+                            : QStringList{"Der Bildschirm konnte nicht aufgenommen werden."})
+            << fall.name;
+        if (fall.dienst) {
+            ASSERT_EQ(portal.optionen.size(), 1) << fall.name;
+            EXPECT_EQ(portal.optionen[0].value("interactive"), false);
+            EXPECT_TRUE(portal.hauptfensterVersteckt) << fall.name;
+        }
+        if (fall.bild && fall.dienst) {
+            EXPECT_EQ(f.Arbeitsbild.convertToFormat(QImage::Format_RGB32), schirm);
+        } else if (fall.bild) {
+            EXPECT_FALSE(f.Arbeitsbild.isNull());
+        }
+        if (f.isVisible())
+            f.B_abbruch->click();
+    }
+
+    kelvo::Bildschirmaufnahme::setzeBusadresse(QString());
+    if (sitzung.isNull())
+        qunsetenv("XDG_SESSION_TYPE");
+    else
+        qputenv("XDG_SESSION_TYPE", sitzung);
+    QDBusConnection::disconnectFromBus("portalseite");
+    bus.kill();
+    bus.waitForFinished();
 }
 
 } // namespace
