@@ -315,6 +315,8 @@ void TForm3bild::Bildschneiden_oeffnen(const QImage& bild)
         Bild_pruefen(Sicherung);
     Arbeitsbild = Sicherung;
     m_geschnitten = false;
+    // The size shown is that of this picture's rectangle, once a handle moves.
+    L_masse_des_ausgeschnittenen->setText(QStringLiteral("Breite und Höhe des ausgeschnittenen"));
     Arbeitsbild_zeigen(Arbeitsbild, true);
 
     // Inside the backdrop, like the viewer: placed at the screen's top left and dragged there
