@@ -245,14 +245,16 @@ TForm3bild::TForm3bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_lauf = new kelvo::Bearbeitungslauf(this);
     connect(m_lauf, &kelvo::Bearbeitungslauf::beendet, this, &TForm3bild::bearbeitet);
 
-    kelvo::fensterdienste().bildschneidenOeffnen = [this](QImage& bild) {
-        Bildschneiden_oeffnen(bild);
+    kelvo::fensterdienste().bildschneidenOeffnen = [](QImage& bild) {
+        if (Form3bild)
+            Form3bild->Bildschneiden_oeffnen(bild);
     };
 }
 
 TForm3bild::~TForm3bild()
 {
-    kelvo::fensterdienste().bildschneidenOeffnen = nullptr;
+    if (Form3bild == this)
+        kelvo::fensterdienste().bildschneidenOeffnen = nullptr;
 }
 
 int TForm3bild::T() const

@@ -214,29 +214,31 @@ TEST_F(Schneiden, AnzeigeSchnittUndProportionRechnen)
 
 TEST_F(Schneiden, FensterUndBedienelemente)
 {
-    EXPECT_EQ(f.windowTitle(), "Bild bearbeiten");
-    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    // The controls as a new window has them; the program's window may have been used.
+    TForm3bild frisch;
+    EXPECT_EQ(frisch.windowTitle(), "Bild bearbeiten");
+    EXPECT_TRUE(frisch.windowFlags() & Qt::FramelessWindowHint);
     const struct {
         QWidget* w;
         const char* name;
         const char* text;
         const char* hinweis;
     } elemente[] = {
-        {f.B_OK, "B_OK", "OK", ""},
-        {f.B_abbruch, "B_abbruch", "Abbruch", ""},
-        {f.BitBtn1, "BitBtn1", "",
+        {frisch.B_OK, "B_OK", "OK", ""},
+        {frisch.B_abbruch, "B_abbruch", "Abbruch", ""},
+        {frisch.BitBtn1, "BitBtn1", "",
          "Ausgewähltes Bild oder alle ausgewählten Bilder speichern.\r\nSie können dabei die "
          "Bildgröße verkleinern."},
-        {f.B_Wiederherstellung, "B_Wiederherstellung", "↑", ""},
-        {f.B_schneiden, "B_schneiden", "Schneidwerkzeug", ""},
-        {f.Label2, "Label2", "Proportional", ""},
-        {f.CB_breitformat, "CB_breitformat", "Breit-", ""},
-        {f.CB_hochformat, "CB_hochformat", "Hochformat", ""},
-        {f.E_z, "E_z", "-", ""},
-        {f.Label3, "Label3", ":", ""},
-        {f.E_n, "E_n", "-", ""},
-        {f.B_farbe, "B_farbe", "Erweitert", "Heller, Röter etc. Drehung um 0,1° etc."},
-        {f.L_masse_des_ausgeschnittenen, "L_masse_des_ausgeschnittenen",
+        {frisch.B_Wiederherstellung, "B_Wiederherstellung", "↑", ""},
+        {frisch.B_schneiden, "B_schneiden", "Schneidwerkzeug", ""},
+        {frisch.Label2, "Label2", "Proportional", ""},
+        {frisch.CB_breitformat, "CB_breitformat", "Breit-", ""},
+        {frisch.CB_hochformat, "CB_hochformat", "Hochformat", ""},
+        {frisch.E_z, "E_z", "-", ""},
+        {frisch.Label3, "Label3", ":", ""},
+        {frisch.E_n, "E_n", "-", ""},
+        {frisch.B_farbe, "B_farbe", "Erweitert", "Heller, Röter etc. Drehung um 0,1° etc."},
+        {frisch.L_masse_des_ausgeschnittenen, "L_masse_des_ausgeschnittenen",
          "Breite und Höhe des ausgeschnittenen", ""},
     };
     for (const auto& e : elemente) {
@@ -251,8 +253,8 @@ TEST_F(Schneiden, FensterUndBedienelemente)
         EXPECT_EQ(text, QString(e.text)) << e.name;
         EXPECT_EQ(e.w->toolTip(), QString(e.hinweis)) << e.name;
     }
-    EXPECT_EQ(f.Panel1->height(), 26);
-    for (QFrame* griff : {f.P_linksoben, f.P_rechtsunten}) {
+    EXPECT_EQ(frisch.Panel1->height(), 26);
+    for (QFrame* griff : {frisch.P_linksoben, frisch.P_rechtsunten}) {
         EXPECT_EQ(griff->size(), QSize(13, 13));
         EXPECT_EQ(griff->toolTip(),
                   "Die Balken dienen zur genauen Bestimmung der Horizontalen und Vertikalen");
@@ -262,8 +264,10 @@ TEST_F(Schneiden, FensterUndBedienelemente)
     oeffnen(muster(640, 480));
     int links = -1;
     for (const auto& e : elemente) {
-        EXPECT_GT(e.w->x(), links) << e.name << " left to right";
-        links = e.w->x();
+        const QWidget* w = f.findChild<QWidget*>(e.name);
+        ASSERT_TRUE(w) << e.name;
+        EXPECT_GT(w->x(), links) << e.name << " left to right";
+        links = w->x();
     }
     EXPECT_EQ(f.B_schneiden->text(), "Schneiden");
     EXPECT_EQ(f.P_rechtsunten->pos(), f.P_linksoben->pos() + QPoint(25, 25));
