@@ -465,16 +465,22 @@ void TForm3bild::B_OKClick()
     Bildpuffer1 = Arbeitsbild;
     if (m_geschnitten)
         kelvo::bildBearbeitet();
-    Form2kl->L_groesse->setText(QString::number(Bildpuffer1.width()) + QLatin1Char('x') +
-                                QString::number(Bildpuffer1.height()));
+    groesseZeigen();
     Vorschau_zeigen(Bildpuffer1, QString());
     Ansicht_aktualisieren();
     schliessen();
 }
 
+void TForm3bild::groesseZeigen()
+{
+    Form2kl->L_groesse->setText(QString::number(Bildpuffer1.width()) + QLatin1Char('x') +
+                                QString::number(Bildpuffer1.height()));
+}
+
 void TForm3bild::B_abbruchClick()
 {
     Bildpuffer1 = Sicherung;
+    groesseZeigen();
     Vorschau_zeigen(Bildpuffer1, QString());
     Ansicht_aktualisieren();
     schliessen();
@@ -567,8 +573,7 @@ void TForm3bild::bearbeitet(const QImage& ergebnis)
         Arbeitsbild_zeigen(Arbeitsbild, true);
         Bildpuffer1 = Arbeitsbild;
         kelvo::bildBearbeitet();
-        Form2kl->L_groesse->setText(QString::number(Bildpuffer1.width()) + QLatin1Char('x') +
-                                    QString::number(Bildpuffer1.height()));
+        groesseZeigen();
         Vorschau_zeigen(Bildpuffer1, QString());
         Ansicht_aktualisieren();
     } else {

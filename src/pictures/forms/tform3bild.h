@@ -130,6 +130,8 @@ private:
     // Closes the tool and returns to the preview.
     void schliessen();
     void bearbeitet(const QImage& ergebnis);
+    // The preview's size line shows the size of Bildpuffer1.
+    void groesseZeigen();
     void proportionSchreiben(bool breit);
     QSize schirm() const;
 

@@ -412,8 +412,10 @@ TEST_F(Schneiden, AbbruchStelltHerOkOhneSchnittBehaelt)
     const QImage bild = muster(300, 200);
     oeffnen(bild);
     Bildpuffer1 = QImage(); // whatever happened meanwhile, Abbruch brings the picture back
+    Form2kl->L_groesse->setText("4000x3000 von vorher");
     f.B_abbruch->click();
     EXPECT_EQ(Bildpuffer1, bild);
+    EXPECT_EQ(Form2kl->L_groesse->text(), "300x200");
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(Form2kl->isVisible());
     EXPECT_EQ(Bildmodus, 0);
