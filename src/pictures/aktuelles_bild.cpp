@@ -3,6 +3,8 @@
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
+#include "core/explorer.h"
+#include "core/ordner.h"
 #include "core/programm.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
@@ -30,6 +32,9 @@ Vorschaukopie vorschau;
 // as loaded.
 int lage = 0;
 int gespeicherteLage = 0;
+// Bildpuffer1 was edited since loading; Bildpuffer2 (the loaded state) is of no file.
+bool bearbeitet = false;
+bool pufferOhneDatei = false;
 
 bool haeltAktuellesBild(const QString& pfad)
 {
@@ -163,6 +168,50 @@ void gedreht(int winkel)
 void lageZuruecksetzen()
 {
     lage = 0;
+    bearbeitet = false;
+}
+
+void bildBearbeitet()
+{
+    bearbeitet = true;
+}
+
+bool bildOhneDatei()
+{
+    return bearbeitet || pufferOhneDatei;
+}
+
+void bildUebernehmen(const QString& pfad, const QImage& bild, bool ohneDatei)
+{
+    neuesBild(pfad);
+    Bildpuffer1 = bild;
+    Bildpuffer2 = bild;
+    pufferOhneDatei = ohneDatei;
+}
+
+void drehungAbspeichern(const QImage& bild)
+{
+    const QString pfad = aktuellesBild();
+    if (bildOhneDatei()) {
+        // The file under the current path is not this picture: a turn never writes over it.
+        if (!fensterdienste().speichernOeffnen ||
+            !Frage(QStringLiteral("So abspeichern"),
+                   QStringLiteral("Das bearbeitete Bild wird - so gedreht - im Fenster \"Bild "
+                                  "speichern\" abgespeichert. Das Originalbild bleibt, wie es "
+                                  "ist.")))
+            return;
+        fensterdienste().speichernOeffnen(bild, pfad);
+        return;
+    }
+    if (!Frage(QStringLiteral("So abspeichern"),
+               QStringLiteral("Abgespeichert wird das Originalbild - so gedreht - als JPG-Datei. "
+                              "eine vorhandene Datei gleichen Namens wird überschrieben.")))
+        return;
+    const QString jpg = endungErsetzen(pfad, QStringLiteral(".jpg"));
+    // The lists show the JPEG: a new entry beside a PNG, or a new size and date.
+    if (gedrehtSpeichern(bild, pfad) &&
+        jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
+        Ansicht_aktualisieren();
 }
 
 bool gedrehtSpeichern(const QImage& bild, const QString& pfad)
@@ -205,6 +254,7 @@ bool gedrehtSpeichern(const QImage& bild, const QString& pfad)
 void vorschauVergessen()
 {
     vorschau = Vorschaukopie();
+    bearbeitet = pufferOhneDatei = false;
 }
 
 } // namespace kelvo

@@ -74,7 +74,27 @@ void lageZuruecksetzen();
 // block. Other files take als_JPG_speichern. A failure shows "Fehler1: Nicht gespeichert!".
 bool gedrehtSpeichern(const QImage& bild, const QString& pfad);
 
-// Forgets the preview copy (start of a test, end of the program).
+// Forgets the preview copy and any edit of the current picture (a new picture, the start
+// of a test, the end of the program).
 void vorschauVergessen();
+
+// The current picture after an edit (a cut, the extended editing): Bildpuffer1 no longer
+// holds the picture of the current file. It stays so until a picture is loaded or the loaded
+// state is restored (lageZuruecksetzen).
+void bildBearbeitet();
+// True while the current picture is not its file's: an edited picture, or one that came from
+// no file (the clipboard, the screen). Such a picture is saved only through the save dialog,
+// never over a file by a turn.
+bool bildOhneDatei();
+
+// Makes bild, which is in no file or was just written to pfad, the current picture: pfad
+// becomes the current path, Bildpuffer1 and Bildpuffer2 hold bild. ohneDatei tells that
+// nothing is stored under pfad.
+void bildUebernehmen(const QString& pfad, const QImage& bild, bool ohneDatei);
+
+// The question after a quarter turn of the current picture bild (Bildpuffer1 turned), shared
+// by the preview and the viewer: "So abspeichern" saves the turned file as JPEG
+// (gedrehtSpeichern); an edited picture or one of no file goes to the save dialog instead.
+void drehungAbspeichern(const QImage& bild);
 
 } // namespace kelvo

@@ -149,6 +149,9 @@ public slots:
     void MI_galerieClick();
     void MI_kompressionClick();
     void MI_bilderspeichernClick();
+    void MI_dina4Click();
+    void MI_clipboardbildClick();
+    void MI_screenshotClick();
 
     // The help menu, the settings as text and the test window (form1_hilfe.cpp).
     void MI_anleitungClick();

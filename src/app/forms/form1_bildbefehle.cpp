@@ -1,7 +1,8 @@
 // The picture list's commands over a whole folder: the picture galleries, the recompression of
 // the JPEG photos and the reduced copies of the selected pictures. They run over hundreds of
 // photos on all cores; the main window stays blocked meanwhile, so that its folder cannot change
-// under them.
+// under them. Besides, the entries that bring a picture of no file to the crop tool: the DIN A4
+// page, the clipboard's picture and the screen shot.
 
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
@@ -9,6 +10,7 @@
 #include "core/ordner.h"
 #include "editor/entitaeten.h"
 #include "editor/forms/tform2html.h"
+#include "pictures/forms/bildquellen.h"
 #include "pictures/galerie.h"
 #include "pictures/kompression.h"
 #include "pictures/kopien.h"
@@ -63,6 +65,34 @@ void TForm1::bildbefehleVerbinden()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, &TForm1::MI_bilderspeichernClick);
     }
+    const struct {
+        const char* name;
+        void (TForm1::*handler)();
+    } neueBilder[] = {{"MI_dina4", &TForm1::MI_dina4Click},
+                      {"MI_clipboardbild", &TForm1::MI_clipboardbildClick},
+                      {"MI_screenshot", &TForm1::MI_screenshotClick},
+                      {"MI_screenshot10", &TForm1::MI_screenshotClick}};
+    for (const auto& n : neueBilder) {
+        QAction* a = menuEintrag(QLatin1String(n.name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, n.handler);
+    }
+}
+
+void TForm1::MI_dina4Click()
+{
+    Seite_zeigen();
+}
+
+void TForm1::MI_clipboardbildClick()
+{
+    Bild_aus_Zwischenablage();
+}
+
+void TForm1::MI_screenshotClick()
+{
+    const QObject* von = sender();
+    Bildschirmfoto(von && von->objectName() == QLatin1String("MI_screenshot10"));
 }
 
 QStringList TForm1::bildnamen() const

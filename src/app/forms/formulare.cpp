@@ -18,6 +18,7 @@
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bild.h"
 #include "pictures/forms/tform3bildspeichern.h"
 #include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"

@@ -20,6 +20,7 @@
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bild.h"
 #include "pictures/forms/tform3bildspeichern.h"
 #include "pictures/forms/tform3bildspeichernalle.h"
 #include "pictures/forms/tform4uebersicht.h"
@@ -37,10 +38,8 @@
 #include <QList>
 class QWidget;
 
-class TForm3bild;
 class TForm2abild;
 
-inline TForm3bild* Form3bild = nullptr;
 inline TForm2abild* Form2abild = nullptr;
 
 // Creates the 42 windows in their fixed order, the main window first.

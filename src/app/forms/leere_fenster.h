@@ -3,12 +3,6 @@
 
 #include <QDialog>
 
-class TForm3bild : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm3bild(QWidget* parent = nullptr);
-};
-
 class TForm2abild : public QDialog {
     Q_OBJECT
 public:

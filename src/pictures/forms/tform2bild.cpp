@@ -13,6 +13,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
 #include "pictures/forms/tform2kl.h"
+#include "pictures/forms/tform3bild.h"
 #include "platform/plattform.h"
 
 #include <QAction>
@@ -201,12 +202,17 @@ void TForm2schwarz::zeigen(const QRect& schirm)
 
 void TForm2schwarz::mousePressEvent(QMouseEvent*)
 {
+    // Beside the crop tool the backdrop is only a backdrop: the tool closes by its buttons.
+    if (Form3bild && Form3bild->isVisible())
+        return;
     Form2bild->schliessen();
 }
 
 void TForm2schwarz::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape)
+    if (Form3bild && Form3bild->isVisible() && e->key() == Qt::Key_Escape)
+        QCoreApplication::sendEvent(Form3bild, e);
+    else if (e->key() == Qt::Key_Escape)
         Form2bild->schliessen();
     else
         QWidget::keyPressEvent(e);
@@ -270,8 +276,6 @@ TForm2bild::TForm2bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
     eintrag(MI_form3Bildbeschriften, "MI_form3Bildbeschriften", QStringLiteral("Beschriften"),
             QChar(), &TForm2bild::MI_form3BildbeschriftenClick);
-    // Lettering goes through the crop tool, which is not there yet.
-    MI_form3Bildbeschriften->setEnabled(false);
     eintrag(MenuItem3, "MenuItem3",
             QStringLiteral("Bild zum Einfügen in ein anderes Bild vormerken"), QChar(),
             &TForm2bild::MenuItem3Click);
@@ -377,14 +381,7 @@ void TForm2bild::drehen(int winkel)
         Bild_Bildschirmgroesse(Bildpuffer3, pfad);
     else
         Bild_Originalgroesse(Bildpuffer3, pfad);
-    if (Frage(QStringLiteral("So abspeichern"),
-              QStringLiteral("Abgespeichert wird das Originalbild - so gedreht - als JPG-Datei. "
-                             "eine vorhandene Datei gleichen Namens wird überschrieben."))) {
-        const QString jpg = kelvo::endungErsetzen(pfad, QStringLiteral(".jpg"));
-        if (kelvo::gedrehtSpeichern(Bildpuffer3, pfad) &&
-            jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
-            Ansicht_aktualisieren();
-    }
+    kelvo::drehungAbspeichern(Bildpuffer3);
 }
 
 void TForm2bild::MenuItem1Click()
@@ -449,7 +446,11 @@ void TForm2bild::MI_nameeinblendenClick()
 
 void TForm2bild::MI_form3BildbeschriftenClick()
 {
-    // Enabled once the crop tool offers lettering.
+    // The lettering runs through the crop tool, which takes its result.
+    if (!Form3bild)
+        return;
+    Form3bild->Erweitert_bearbeiten(QStringLiteral("beschriften"));
+    schliessen();
 }
 
 void TForm2bild::MenuItem3Click()

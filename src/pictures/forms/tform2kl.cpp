@@ -501,7 +501,9 @@ void TForm2kl::drehen(int winkel)
     kelvo::Bildpuffer_laden();
     // The picture is held once: the original position comes back from the file (Button3),
     // and the picture turns on its own buffer.
-    Bildpuffer2 = QImage();
+    // A picture of no file keeps its loaded state, which no file could give back.
+    if (!kelvo::bildOhneDatei())
+        Bildpuffer2 = QImage();
     Bildpuffer3 = QImage();
     if (winkel == 90 || winkel == 270) {
         if (!kelvo::viertelDrehen(Bildpuffer1, winkel == 90) && Bildpuffer1.isNull())
@@ -514,15 +516,7 @@ void TForm2kl::drehen(int winkel)
     kelvo::gedreht(winkel);
     resize(fenstergroesse());
     Vorschau_zeigen(Bildpuffer3, pfad);
-    if (Frage(QStringLiteral("So abspeichern"),
-              QStringLiteral("Abgespeichert wird das Originalbild - so gedreht - als JPG-Datei. "
-                             "eine vorhandene Datei gleichen Namens wird überschrieben."))) {
-        const QString jpg = kelvo::endungErsetzen(pfad, QStringLiteral(".jpg"));
-        // The lists show the JPEG: a new entry beside a PNG, or a new size and date.
-        if (kelvo::gedrehtSpeichern(Bildpuffer3, pfad) &&
-            jpg.left(jpg.lastIndexOf(QLatin1Char('/')) + 1) == aktueller_Ordner())
-            Ansicht_aktualisieren();
-    }
+    kelvo::drehungAbspeichern(Bildpuffer3);
 }
 
 void TForm2kl::Button4Click()

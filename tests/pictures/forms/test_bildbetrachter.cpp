@@ -208,7 +208,7 @@ TEST_F(Betrachter, KontextmenueUndNamensfeld)
         EXPECT_EQ(aktionen[i]->text(), QString(eintraege[i][1]));
     }
     EXPECT_TRUE(f.MenuItem2->isSeparator());
-    EXPECT_FALSE(f.MI_form3Bildbeschriften->isEnabled());
+    EXPECT_TRUE(f.MI_form3Bildbeschriften->isEnabled());
     EXPECT_EQ(f.L_name->font().pixelSize(), 19);
 
     ordnerMit({"a.jpg"});

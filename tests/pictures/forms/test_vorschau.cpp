@@ -111,7 +111,7 @@ TEST_F(Vorschau, SteuerelementeBeschriftungenUndHinweise)
         {"Button2", "Original",
          "Bild wird in Originalgröße gezeigt  (wird auch mit Taste \"3\" aufgerufen)", true},
         {"B_Bild_bearbeiten", "Bearbeiten",
-         "Bild bearbeiten  (wird auch mit Taste \"4\" aufgerufen)", false},
+         "Bild bearbeiten  (wird auch mit Taste \"4\" aufgerufen)", true},
         {"B_temp_speichern", "=>", "Bild temporär speichern (Siehe \"Bearbeiten Erweitert\")",
          true},
         {"SP_links", "", "Links drehen um 90°", true},
