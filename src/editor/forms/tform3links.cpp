@@ -8,6 +8,7 @@
 #include "editor/linkliste.h"
 #include "editor/vergleich.h"
 #include "editor/vorschau.h"
+#include "widgets/knopf.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -26,14 +27,6 @@
 
 namespace
 {
-
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text)
 {

@@ -116,19 +116,6 @@ bool proportion(const QString& z, const QString& n, int& zaehler, int& nenner)
     return okz && okn && zaehler != 0 && nenner != 0;
 }
 
-void Schnittflaeche::setzen(const QImage& bild, QSize groesse)
-{
-    m_bild = bild;
-    resize(groesse);
-    update();
-}
-
-void Schnittflaeche::paintEvent(QPaintEvent*)
-{
-    QPainter maler(this);
-    maler.drawImage(0, 0, m_bild);
-}
-
 } // namespace kelvo
 
 TForm3bild::TForm3bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -203,7 +190,7 @@ TForm3bild::TForm3bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
                  QStringLiteral("Breite und Höhe des ausgeschnittenen"));
     reihe->addStretch(1);
 
-    Image1 = new kelvo::Schnittflaeche(this);
+    Image1 = new kelvo::Vollbild(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(0, T());
     Image1->installEventFilter(this);

@@ -3,6 +3,8 @@
 // two handles (freely or in a fixed proportion) and cut out at full resolution, and the start
 // of the extended editing in the picture editor program.
 
+#include "pictures/forms/tform2bild.h"
+
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -37,22 +39,6 @@ QRect schnittRechteck(QPoint p1, QPoint p2, QSize anzeige, QSize voll);
 // The proportion z : n of the two fields, or none (false) when either is no integer or zero.
 bool proportion(const QString& z, const QString& n, int& zaehler, int& nenner);
 
-// The crop tool's picture control: its picture drawn at its top left corner.
-class Schnittflaeche : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    void setzen(const QImage& bild, QSize groesse);
-    const QImage& bild() const { return m_bild; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    QImage m_bild;
-};
-
 } // namespace kelvo
 
 class TForm3bild : public QWidget
@@ -77,7 +63,7 @@ public:
     QLineEdit* E_n = nullptr;
     QPushButton* B_farbe = nullptr;
     QLabel* L_masse_des_ausgeschnittenen = nullptr;
-    kelvo::Schnittflaeche* Image1 = nullptr;
+    kelvo::Vollbild* Image1 = nullptr;
     QFrame* P_linksoben = nullptr;
     QFrame* P_rechtsunten = nullptr;
     QFrame* P_hor_oben = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/dialoge.h"
 #include "platform/plattform.h"
+#include "widgets/knopf.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,14 +15,6 @@
 
 namespace
 {
-
-QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* feld(QWidget* eltern, const QString& name)
 {

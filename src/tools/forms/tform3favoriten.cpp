@@ -2,6 +2,7 @@
 
 #include "core/dialoge.h"
 #include "core/signaltoene.h"
+#include "widgets/knopf.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -14,14 +15,6 @@
 
 namespace
 {
-
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text)
 {

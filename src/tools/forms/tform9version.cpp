@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/internetzuordnung.h"
 #include "core/programm.h"
+#include "widgets/knopf.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +14,6 @@
 
 namespace
 {
-
-QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString seitenname()
 {

@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "tools/zwischenablagen.h"
+#include "widgets/knopf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,14 +20,6 @@
 
 namespace
 {
-
-QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QPlainTextEdit* memo(QWidget* eltern, const QString& name)
 {
