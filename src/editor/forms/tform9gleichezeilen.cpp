@@ -2,8 +2,9 @@
 
 #include "editor/zeilenwerkzeuge.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,9 +19,17 @@ TForm9gleicheZeilen::TForm9gleicheZeilen(QWidget* parent) : QDialog(parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     spalte->addWidget(Button1, 0, Qt::AlignLeft);
-    Memo1 = new QPlainTextEdit(this);
+    // A text control that keeps a list of hundreds of thousands of lines as one buffer with
+    // a line index: filling it takes no longer per line for a long page than for a short one.
+    Memo1 = new QsciScintilla(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setUtf8(true);
+    Memo1->setReadOnly(true);
+    Memo1->setWrapMode(QsciScintilla::WrapNone);
+    Memo1->setMarginWidth(1, 0);
+    Memo1->setEolMode(QsciScintilla::EolUnix);
+    // Nothing to undo in a list that cannot be edited; a new list does not keep the old one.
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, false);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont schrift(QStringLiteral("Courier New"), 17);
@@ -34,15 +43,24 @@ TForm9gleicheZeilen::TForm9gleicheZeilen(QWidget* parent) : QDialog(parent)
 
 void TForm9gleicheZeilen::zeigen(const QStringList& zeilen)
 {
-    Memo1->setPlainText(zeilen.join(QLatin1Char('\n')));
-    gleicheZeilensuchen();
+    // Numbered straight from the lines: the memo is filled once, and a no-break space stays
+    // what it is.
+    liste(kelvo::gleicheZeilen(zeilen));
     show();
     raise();
 }
 
+void TForm9gleicheZeilen::liste(const QString& text)
+{
+    // The list can be read and copied, not changed.
+    Memo1->setReadOnly(false);
+    Memo1->setText(text);
+    Memo1->setReadOnly(true);
+}
+
 void TForm9gleicheZeilen::gleicheZeilensuchen()
 {
-    const QString t = Memo1->toPlainText();
+    const QString t = Memo1->text();
     const QStringList zeilen = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
-    Memo1->setPlainText(kelvo::gleicheZeilen(zeilen));
+    liste(kelvo::gleicheZeilen(zeilen));
 }

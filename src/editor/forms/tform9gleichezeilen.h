@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class QsciScintilla;
 class QPushButton;
 
 class TForm9gleicheZeilen : public QDialog
@@ -14,11 +14,15 @@ public:
     explicit TForm9gleicheZeilen(QWidget* parent = nullptr);
 
     QPushButton* Button1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QsciScintilla* Memo1 = nullptr;
 
-    // Fills the memo with the (trimmed) lines, numbers them and shows the window.
+    // Shows the (trimmed) lines numbered, each with the number of its next equal line.
     void zeigen(const QStringList& zeilen);
+    // Numbers the lines that stand in the memo.
     void gleicheZeilensuchen();
+
+private:
+    void liste(const QString& text);
 };
 
 inline TForm9gleicheZeilen* Form9gleicheZeilen = nullptr;

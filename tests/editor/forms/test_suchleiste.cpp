@@ -272,7 +272,13 @@ TEST_F(Suchleiste, GleicheZeilen)
     TForm9gleicheZeilen* g = Form9gleicheZeilen;
     ASSERT_TRUE(g->isVisible());
     EXPECT_FALSE(g->isModal());
-    EXPECT_EQ(g->Memo1->toPlainText(), "001 003a\n002    b\n003    a");
+    EXPECT_EQ(g->Memo1->text(), "001 003a\n002    b\n003    a");
+    g->Button1->click();
+
+    // A no-break space is not a blank.
+    feld->setText(QStringLiteral("x\u00a0y\r\nx y"));
+    eintrag("MI_gleicheZ")->trigger();
+    EXPECT_EQ(g->Memo1->text(), QStringLiteral("001    x\u00a0y\n002    x y"));
     g->Button1->click();
 }
 
