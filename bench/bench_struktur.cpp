@@ -10,34 +10,22 @@
 
 #include "editor/struktur.h"
 #include "editor/vergleich.h"
+#include "messung.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <random>
+
+using bench::median;
+using bench::ms;
 
 namespace
 {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double ms(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // A page of n lines; the second version differs in about one line of twenty.
 QByteArray datei(int n, unsigned saat, bool version2)

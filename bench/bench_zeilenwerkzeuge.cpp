@@ -8,60 +8,21 @@
 
 #include "editor/forms/editorfeld.h"
 #include "editor/zeilenwerkzeuge.h"
+#include "messung.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <random>
+
+using bench::median;
+using bench::ms;
 
 namespace
 {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double ms(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Lines of a web page: many repeat (closing tags, blank lines), most are unique.
-QStringList zeilen(int n)
-{
-    std::mt19937 zufall(50);
-    std::uniform_int_distribution<int> art(0, 9);
-    QStringList z;
-    z.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        switch (art(zufall)) {
-        case 0:
-            z.append(QString());
-            break;
-        case 1:
-            z.append(QStringLiteral("</div>"));
-            break;
-        case 2:
-            z.append(QStringLiteral("<p>Absatz %1</p>").arg(i % 1000));
-            break;
-        default:
-            z.append(
-                QStringLiteral("<p class=\"k\">Zeile %1 mit etwas Text und Grüßen</p>").arg(i));
-        }
-    }
-    return z;
-}
 
 QByteArray seite(qsizetype bytes)
 {
@@ -91,8 +52,8 @@ int main(int argc, char** argv)
     const int mb = argc > 1 ? std::atoi(argv[1]) : 20;
 
     // Equal lines.
-    const QStringList klein = zeilen(50000);
-    const QStringList gross = zeilen(500000);
+    const QStringList klein = bench::webseitenzeilen(50000);
+    const QStringList gross = bench::webseitenzeilen(500000);
     std::vector<double> tk, tg;
     for (int r = 0; r < 5; ++r) {
         tk.push_back(ms([&] { kelvo::gleicheZeilen(klein); }));

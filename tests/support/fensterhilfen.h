@@ -2,6 +2,7 @@
 // Helpers for window tests.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,19 @@ inline void naechstesModalesFenster(std::function<void(QWidget*)> aktion)
         ASSERT_NE(w, nullptr);
         aktion(w);
     });
+}
+
+// Lets the events run until the condition holds and says whether it does; the limit only ends a
+// wait that fails.
+inline bool warteBis(const std::function<bool()>& bedingung, int frist_ms = 30000)
+{
+    const QDeadlineTimer frist(frist_ms);
+    while (!bedingung()) {
+        if (frist.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 } // namespace kelvo::test

@@ -6,6 +6,7 @@
 #include "core/programm.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using kelvo::test::warteBis;
+
 using kelvo::test::KelvoTest;
 
 namespace
@@ -31,15 +34,6 @@ const QDateTime frueh(QDate(2014, 7, 9), QTime(8, 0, 0));
 const QDateTime spaet(QDate(2016, 12, 31), QTime(12, 0, 0));
 
 // Lets events run until bedingung holds or a second has passed.
-bool warteBis(const std::function<bool()>& bedingung)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung() && uhr.elapsed() < 1000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return bedingung();
-}
-
 QStringList namenIn(const kelvo::Dateiliste* liste)
 {
     QStringList namen;

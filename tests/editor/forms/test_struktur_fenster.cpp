@@ -13,6 +13,7 @@
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform3_vorlage.h"
 #include "editor/forms/tform3links.h"
+#include "editorfenster.h"
 #include "fensterhilfen.h"
 #include "testordner.h"
 
@@ -40,51 +41,15 @@ void PrintTo(const QString& s, std::ostream* os)
 namespace
 {
 
-class Strukturfenster : public kelvo::test::KelvoTest
+class Strukturfenster : public kelvo::test::Editorfenster
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static kelvo::test::Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
-
-    void SetUp() override
-    {
-        ed = Form2HTML;
-        ed->SynEdit1->setModified(false);
-        ed->MI_neuhtmlClick(nullptr);
-        Editordatei.clear();
-        kelvo::setzeHilfsprogrammquelle(
-            [](const QString&) { return QByteArray("#!/bin/sh\nexec sleep 120\n"); });
-    }
-
     void TearDown() override
     {
         Form3links->close();
         Form3_vorlage->close();
-        ed->SynEdit1->setModified(false);
-        if (ed->Browserprozess->state() != QProcess::NotRunning) {
-            ed->Browserprozess->kill();
-            ed->Browserprozess->waitForFinished(5000);
-        }
-        ed->Vorschaudateien_entfernen();
+        Editorfenster::TearDown();
     }
-
-    void ausloesen(const char* name) { ed->menuEintrag(QLatin1String(name))->trigger(); }
-
-    QString laden(const QString& rel, const QByteArray& inhalt, int zeile = 0, int spalte = 0)
-    {
-        const QString pfad = t.datei(rel, inhalt);
-        ed->Datei_laden(pfad);
-        ed->SynEdit1->setCursorPosition(zeile, spalte);
-        return pfad;
-    }
-
-    QString text() const { return ed->SynEdit1->text(); }
-
-    TForm2HTML* ed = nullptr;
 };
 
 TEST_F(Strukturfenster, DivsNummerierenOderNurEntfernen)

@@ -12,6 +12,7 @@
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform9pruefung.h"
+#include "editorfenster.h"
 #include "fensterhilfen.h"
 #include "testordner.h"
 
@@ -32,49 +33,8 @@
 namespace
 {
 
-class Vorschaufenster : public kelvo::test::KelvoTest
+class Vorschaufenster : public kelvo::test::Editorfenster
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        static kelvo::test::Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
-
-    void SetUp() override
-    {
-        ed = Form2HTML;
-        ed->SynEdit1->setModified(false);
-        ed->MI_neuhtmlClick(nullptr);
-        Editordatei.clear();
-        // The own browser is a stand-in that waits until it is ended.
-        kelvo::setzeHilfsprogrammquelle(
-            [](const QString&) { return QByteArray("#!/bin/sh\nexec sleep 120\n"); });
-    }
-
-    void TearDown() override
-    {
-        ed->SynEdit1->setModified(false);
-        if (ed->Browserprozess->state() != QProcess::NotRunning) {
-            ed->Browserprozess->kill();
-            ed->Browserprozess->waitForFinished(5000);
-        }
-        ed->Vorschaudateien_entfernen();
-    }
-
-    void ausloesen(const char* name) { ed->menuEintrag(QLatin1String(name))->trigger(); }
-
-    // The document loaded from disk, the caret on line (0-based).
-    QString laden(const QString& rel, const QByteArray& inhalt, int zeile = 0)
-    {
-        const QString pfad = t.datei(rel, inhalt);
-        ed->Datei_laden(pfad);
-        ed->SynEdit1->setCursorPosition(zeile, 0);
-        return pfad;
-    }
-
-    TForm2HTML* ed = nullptr;
 };
 
 TEST_F(Vorschaufenster, F9SchreibtDieVorschauNebenDasDokumentUndNieDasDokument)

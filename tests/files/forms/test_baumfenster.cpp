@@ -4,6 +4,7 @@
 #include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform9loeschen.h"
 #include "files/forms/tform9suchen.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+using kelvo::test::warteBis;
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -40,17 +43,6 @@ public:
     QString aktuellerEintrag(bool) const override { return {}; }
     void dateiOeffnen(const QString& pfad) override { geoeffnet << pfad; }
 };
-
-bool warteBis(const std::function<bool()>& bedingung, int frist_ms = 60000)
-{
-    QDeadlineTimer frist(frist_ms);
-    while (!bedingung()) {
-        if (frist.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QStringList zeilen(const QListWidget* l, const QString& ohne = QString())
 {

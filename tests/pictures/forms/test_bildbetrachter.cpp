@@ -10,6 +10,7 @@
 #include "pictures/jpegdrehung.h"
 
 #include "../bildproben.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -25,15 +26,6 @@ using namespace kelvo::test;
 
 namespace
 {
-
-bool warteBis(const std::function<bool()>& bedingung)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung() && uhr.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return bedingung();
-}
 
 // A JPEG with an EXIF block of two tags: the orientation and the date taken.
 QByteArray jpegMitExif(const QImage& bild, int orientierung, int qualitaet = 90)

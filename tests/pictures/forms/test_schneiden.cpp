@@ -12,6 +12,7 @@
 #include "pictures/forms/tform3bild.h"
 
 #include "../bildproben.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -40,16 +41,6 @@ using namespace kelvo::test;
 
 namespace
 {
-
-bool warteBis(const std::function<bool()>& bedingung)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    // Returns as soon as the condition holds; the limit only ends a failing wait.
-    while (!bedingung() && uhr.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return bedingung();
-}
 
 // A picture whose every pixel tells its place, so that a cut-out shows where it came from.
 QImage muster(int w, int h)

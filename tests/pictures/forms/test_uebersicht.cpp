@@ -3,6 +3,7 @@
 #include "pictures/forms/tform4uebersicht.h"
 
 #include "../bildproben.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -16,15 +17,6 @@ using namespace kelvo::test;
 
 namespace
 {
-
-bool warteBis(const std::function<bool()>& bedingung)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung() && uhr.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return bedingung();
-}
 
 class Uebersicht : public KelvoTest
 {

@@ -10,6 +10,7 @@
 #include "pictures/forms/tform2kl.h"
 
 #include "../bildproben.h"
+#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -28,16 +29,6 @@ using namespace kelvo::test;
 
 namespace
 {
-
-bool warteBis(const std::function<bool()>& bedingung)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    // Returns as soon as the condition holds; the limit only ends a failing wait.
-    while (!bedingung() && uhr.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return bedingung();
-}
 
 class Vorschau : public KelvoTest
 {

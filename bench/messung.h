@@ -1,0 +1,56 @@
+#pragma once
+// What the editor's benchmarks share: timing, medians and the lines of a web page.
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace bench
+{
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Milliseconds that f takes.
+inline double ms(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// n lines of a web page: many repeat (closing tags, blank lines), most are unique.
+inline QStringList webseitenzeilen(int n)
+{
+    std::mt19937 zufall(50);
+    std::uniform_int_distribution<int> art(0, 9);
+    QStringList z;
+    z.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        switch (art(zufall)) {
+        case 0:
+            z.append(QString());
+            break;
+        case 1:
+            z.append(QStringLiteral("</div>"));
+            break;
+        case 2:
+            z.append(QStringLiteral("<p>Absatz %1</p>").arg(i % 1000));
+            break;
+        default:
+            z.append(
+                QStringLiteral("<p class=\"k\">Zeile %1 mit etwas Text und Grüßen</p>").arg(i));
+        }
+    }
+    return z;
+}
+
+} // namespace bench
