@@ -52,12 +52,12 @@ int main(int argc, char** argv)
     const int mb = argc > 1 ? std::atoi(argv[1]) : 20;
 
     // Equal lines.
-    const QStringList klein = bench::webseitenzeilen(50000);
-    const QStringList gross = bench::webseitenzeilen(500000);
+    const QByteArray klein = bench::webseitenzeilen(50000).join(QStringLiteral("\r\n")).toUtf8();
+    const QByteArray gross = bench::webseitenzeilen(500000).join(QStringLiteral("\r\n")).toUtf8();
     std::vector<double> tk, tg;
     for (int r = 0; r < 5; ++r) {
-        tk.push_back(ms([&] { kelvo::gleicheZeilen(klein); }));
-        tg.push_back(ms([&] { kelvo::gleicheZeilen(gross); }));
+        tk.push_back(ms([&] { kelvo::gleicheZeilen(klein, kelvo::Raender::weg); }));
+        tg.push_back(ms([&] { kelvo::gleicheZeilen(gross, kelvo::Raender::weg); }));
     }
     std::printf("Gleiche Zeilen:  50 000 lines %8.1f ms, 500 000 lines %8.1f ms, growth %.1fx\n",
                 median(tk), median(tg), median(tg) / median(tk));

@@ -232,14 +232,51 @@ QByteArray tabsZuLeerzeichen(QByteArrayView text)
     return r;
 }
 
-QString gleicheZeilen(const QStringList& zeilen)
+QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
 {
-    const qsizetype n = zeilen.size();
+    // The lines as views into the text, broken where the editor breaks them; trimmed of bytes
+    // up to the blank, which in UTF-8 are only ever the blank and the control characters.
+    struct Zeile {
+        qint32 anfang;
+        qint32 laenge;
+    };
+    std::vector<Zeile> zeilen;
+    const char* const t = text.data();
+    const qsizetype ende = text.size();
+    zeilen.reserve(size_t(std::count(t, t + ende, '\n')) + 1);
+    const auto hinzu = [&](qsizetype a, qsizetype b) {
+        if (raender == Raender::weg) {
+            while (a < b && static_cast<unsigned char>(t[a]) <= ' ')
+                ++a;
+            while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ')
+                --b;
+        }
+        zeilen.push_back(Zeile{qint32(a), qint32(b - a)});
+    };
+    for (qsizetype p = 0;;) {
+        const auto* lf = static_cast<const char*>(std::memchr(t + p, '\n', size_t(ende - p)));
+        const qsizetype umbruch = lf ? lf - t : ende;
+        qsizetype bis = umbruch > p && t[umbruch - 1] == '\r' && lf ? umbruch - 1 : umbruch;
+        // A carriage return alone breaks the line too.
+        for (const char* cr; (cr = static_cast<const char*>(std::memchr(t + p, '\r', size_t(bis - p))));) {
+            hinzu(p, cr - t);
+            p = cr - t + 1;
+        }
+        hinzu(p, bis);
+        if (!lf)
+            break;
+        p = umbruch + 1;
+    }
+    const auto gleich = [t](const Zeile& x, const Zeile& y) {
+        return x.laenge == y.laenge && std::memcmp(t + x.anfang, t + y.anfang, size_t(x.laenge)) == 0;
+    };
+
+    const qsizetype n = qsizetype(zeilen.size());
     // From the bottom up a table holds, for every text, its nearest line below. It is open
     // addressing over (hash, line) pairs of 8 bytes, so a unique line costs one probe and no
-    // look at another line's characters. The hashes are taken first in one pass over the
-    // lines; the table's slots are then fetched ahead of their turn, since on a long text
-    // nearly every probe misses the cache.
+    // look at another line's bytes. The hashes are taken first in one pass over the lines;
+    // the table's slots are then fetched ahead of their turn, since on a long text nearly
+    // every probe misses the cache.
     struct Eintrag {
         quint32 hash;
         qint32 zeile; // -1: free
@@ -250,7 +287,7 @@ QString gleicheZeilen(const QStringList& zeilen)
     const size_t maske = groesse - 1;
     std::vector<quint32> hashes(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const size_t h = qHash(QStringView(zeilen[i]));
+        const size_t h = qHash(QByteArrayView(t + zeilen[size_t(i)].anfang, zeilen[size_t(i)].laenge));
         hashes[size_t(i)] = quint32(h ^ (h >> 32));
     }
     std::vector<Eintrag> tabelle(groesse, Eintrag{0, -1});
@@ -260,14 +297,13 @@ QString gleicheZeilen(const QStringList& zeilen)
         if (i >= voraus)
             __builtin_prefetch(&tabelle[hashes[size_t(i - voraus)] & maske], 1);
         const quint32 h = hashes[size_t(i)];
-        const QString& z = zeilen[i];
         for (size_t k = h & maske;; k = (k + 1) & maske) {
             Eintrag& e = tabelle[k];
             if (e.zeile < 0) {
                 e = Eintrag{h, qint32(i)};
                 break;
             }
-            if (e.hash == h && zeilen[e.zeile] == z) {
+            if (e.hash == h && gleich(zeilen[size_t(e.zeile)], zeilen[size_t(i)])) {
                 naechste[size_t(i)] = e.zeile;
                 e.zeile = qint32(i);
                 break;
@@ -276,43 +312,39 @@ QString gleicheZeilen(const QStringList& zeilen)
     }
 
     // Line numbers left-padded with "0" to three digits at least.
-    const auto nummer = [](char16_t* ziel, qsizetype i) {
-        char16_t ziffern[24];
+    const auto nummer = [](char* ziel, qsizetype i) {
+        char ziffern[24];
         int k = 0;
         for (qsizetype x = i + 1; x > 0; x /= 10)
-            ziffern[k++] = char16_t(u'0' + x % 10);
+            ziffern[k++] = char('0' + x % 10);
         while (k < 3)
-            ziffern[k++] = u'0';
+            ziffern[k++] = '0';
         for (int j = 0; j < k; ++j)
             ziel[j] = ziffern[k - 1 - j];
         return k;
     };
     // At most 24 digits and blanks before each line and its line break.
-    qsizetype laenge = 0;
-    for (const QString& z : zeilen)
-        laenge += z.size() + 24;
-    QString r(laenge, Qt::Uninitialized);
+    QByteArray r(ende + n * 24, Qt::Uninitialized);
     // The result is written once from front to back: huge pages spare a fault every 4 KB.
-    grosseSeiten(r.data(), size_t(laenge) * sizeof(QChar));
-    char16_t* const anfang = reinterpret_cast<char16_t*>(r.data());
-    char16_t* ziel = anfang;
+    grosseSeiten(r.data(), size_t(r.size()));
+    char* ziel = r.data();
     for (qsizetype i = 0; i < n; ++i) {
-        const QString& z = zeilen[i];
+        const Zeile& z = zeilen[size_t(i)];
         const qsizetype j = naechste[size_t(i)];
         if (i > 0)
-            *ziel++ = u'\n';
+            *ziel++ = '\n';
         ziel += nummer(ziel, i);
         if (j < 0) {
-            for (int k = 0; k < 4; ++k)
-                *ziel++ = u' ';
-        } else if (!z.isEmpty()) {
-            *ziel++ = u' ';
+            std::memcpy(ziel, "    ", 4);
+            ziel += 4;
+        } else if (z.laenge > 0) {
+            *ziel++ = ' ';
             ziel += nummer(ziel, j);
         }
-        std::memcpy(ziel, z.utf16(), size_t(z.size()) * sizeof(char16_t));
-        ziel += z.size();
+        std::memcpy(ziel, t + z.anfang, size_t(z.laenge));
+        ziel += z.laenge;
     }
-    r.truncate(ziel - anfang);
+    r.truncate(ziel - r.data());
     return r;
 }
 

@@ -55,7 +55,10 @@ QByteArray tabsZuLeerzeichen(QByteArrayView text);
 
 // Each line prefixed with its number and that of the next equal line below (three digits at
 // least); the number and four blanks when none follows, only the number for a repeated empty
-// line. The lines come back joined by "\n", as the window shows them.
-QString gleicheZeilen(const QStringList& zeilen);
+// line. The lines of the UTF-8 text are broken where the editor breaks them ("\r\n", "\n",
+// "\r"), and with Raender::weg trimmed of blanks and control characters at both ends (a
+// no-break space is text). They come back joined by "\n", as the window shows them.
+enum class Raender { bleiben, weg };
+QByteArray gleicheZeilen(QByteArrayView text, Raender raender = Raender::bleiben);
 
 } // namespace kelvo

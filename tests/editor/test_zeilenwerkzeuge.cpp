@@ -102,30 +102,43 @@ TEST(Zeilenwerkzeuge, TabsAufFuenfzigerStopps)
 
 TEST(Zeilenwerkzeuge, GleicheZeilen)
 {
-    EXPECT_EQ(gleicheZeilen({"a", "b", "a"}), "001 003a\n002    b\n003    a");
+    EXPECT_EQ(gleicheZeilen("a\nb\na"), "001 003a\n002    b\n003    a");
     // Chains point at the next equal line; a repeated empty line gets only its number.
-    EXPECT_EQ(gleicheZeilen({"x", "", "x", "", "x"}).split('\n'),
-              QStringList({"001 003x", "002", "003 005x", "004    ", "005    x"}));
-    const QStringList viele(1000, QStringLiteral("z"));
-    const QStringList r = gleicheZeilen(viele).split('\n');
-    EXPECT_EQ(r[998], QStringLiteral("999 1000z"));
-    EXPECT_EQ(r[999], QStringLiteral("1000    z"));
+    EXPECT_EQ(gleicheZeilen("x\n\nx\n\nx").split('\n'),
+              QByteArrayList({"001 003x", "002", "003 005x", "004    ", "005    x"}));
+    const QByteArrayList r = gleicheZeilen(QByteArray(1000, 'z').replace("z", "z\n").chopped(1)).split('\n');
+    EXPECT_EQ(r[998], "999 1000z");
+    EXPECT_EQ(r[999], "1000    z");
+    // The editor's line breaks, the trimming of blanks and control characters only, and an
+    // empty text as the editor's one empty line.
+    const struct {
+        QByteArray text;
+        Raender raender;
+        QByteArray erwartet;
+    } faelle[] = {
+        {"a\r\nb\ra\n", Raender::bleiben, "001 003a\n002    b\n003    a\n004    "},
+        {"a\r\n  b \r\n\ta\x01", Raender::weg, "001 003a\n002    b\n003    a"},
+        {"\xc2\xa0" "a\n a", Raender::weg, "001    \xc2\xa0" "a\n002    a"},
+        {" a\na", Raender::bleiben, "001     a\n002    a"},
+        {"", Raender::weg, "001    "},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(gleicheZeilen(f.text, f.raender), f.erwartet) << f.text.constData();
 
     // Against the plain definition, on many lines of few texts.
-    QStringList zeilen;
+    QByteArrayList zeilen;
     for (int i = 0; i < 3000; ++i)
-        zeilen.append(QString::number((i * 7919) % 97 % 13 * 11));
-    QStringList erwartet;
+        zeilen.append(QByteArray::number((i * 7919) % 97 % 13 * 11));
+    QByteArrayList erwartet;
     for (int i = 0; i < zeilen.size(); ++i) {
         int j = i + 1;
         while (j < zeilen.size() && zeilen[j] != zeilen[i])
             ++j;
-        erwartet.append(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')) +
+        erwartet.append(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')).toLatin1() +
                         (j < zeilen.size()
-                             ? QStringLiteral(" %1").arg(j + 1, 3, 10, QLatin1Char('0'))
-                             : QStringLiteral("    ")) +
+                             ? QStringLiteral(" %1").arg(j + 1, 3, 10, QLatin1Char('0')).toLatin1()
+                             : QByteArray("    ")) +
                         zeilen[i]);
     }
-    EXPECT_EQ(gleicheZeilen(zeilen).split('\n'), erwartet);
-    EXPECT_EQ(gleicheZeilen({}), QString());
+    EXPECT_EQ(gleicheZeilen(zeilen.join('\n')).split('\n'), erwartet);
 }

@@ -134,13 +134,7 @@ void TForm2HTML::MI_inloeschpufferClick()
 
 void TForm2HTML::MI_gleicheZClick()
 {
-    QStringList zeilen;
-    const int n = SynEdit1->lines();
-    zeilen.reserve(n);
-    for (int i = 0; i < n; ++i)
-        zeilen.append(SynEdit1->zeilentext(i));
-    // Trimmed of blanks and control characters only; a no-break space is text.
-    Form9gleicheZeilen->zeigen(kelvo::raenderWeg(zeilen));
+    Form9gleicheZeilen->zeigen(SynEdit1->inhalt());
 }
 
 void TForm2HTML::MI_ausschneidenClick()

@@ -41,26 +41,35 @@ TForm9gleicheZeilen::TForm9gleicheZeilen(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TForm9gleicheZeilen::zeigen(const QStringList& zeilen)
+void TForm9gleicheZeilen::zeigen(QByteArrayView text)
 {
-    // Numbered straight from the lines: the memo is filled once, and a no-break space stays
-    // what it is.
-    liste(kelvo::gleicheZeilen(zeilen));
+    // Numbered straight from the editor's bytes: the memo is filled once, and a no-break
+    // space stays what it is.
+    liste(kelvo::gleicheZeilen(text, kelvo::Raender::weg));
     show();
     raise();
 }
 
-void TForm9gleicheZeilen::liste(const QString& text)
+void TForm9gleicheZeilen::liste(const QByteArray& utf8)
 {
-    // The list can be read and copied, not changed.
+    // The list can be read and copied, not changed. Nobody listens to the memo's changes,
+    // so they go unreported (the control would turn each into a QString).
+    const long maske = Memo1->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     Memo1->setReadOnly(false);
-    Memo1->setText(text);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                         utf8.constData());
     Memo1->setReadOnly(true);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, maske);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
 }
 
 void TForm9gleicheZeilen::gleicheZeilensuchen()
 {
-    const QString t = Memo1->text();
-    const QStringList zeilen = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
-    liste(kelvo::gleicheZeilen(zeilen));
+    const auto laenge = qsizetype(Memo1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto* daten = reinterpret_cast<const char*>(
+        Memo1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    // The list is made in full before the memo changes.
+    liste(kelvo::gleicheZeilen(QByteArrayView(daten, laenge)));
 }

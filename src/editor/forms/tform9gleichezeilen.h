@@ -16,13 +16,14 @@ public:
     QPushButton* Button1 = nullptr;
     QsciScintilla* Memo1 = nullptr;
 
-    // Shows the (trimmed) lines numbered, each with the number of its next equal line.
-    void zeigen(const QStringList& zeilen);
+    // Shows the lines of the UTF-8 text trimmed and numbered, each with the number of its
+    // next equal line.
+    void zeigen(QByteArrayView text);
     // Numbers the lines that stand in the memo.
     void gleicheZeilensuchen();
 
 private:
-    void liste(const QString& text);
+    void liste(const QByteArray& utf8);
 };
 
 inline TForm9gleicheZeilen* Form9gleicheZeilen = nullptr;
