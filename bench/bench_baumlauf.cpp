@@ -1,25 +1,37 @@
 // The two tree walks against the tools a Linux user would otherwise reach for, in one run:
 //
-//   bench_baumlauf [DIR] [runs]        (default: a folder under /var/tmp, 5 runs)
+//   bench_baumlauf [DIR] [runs] [suche]   (default: a folder under /var/tmp, 5 runs;
+//                                          "suche": the searches only)
 //
 // Trees generated under DIR: 20 000 files of 2 GB in all, and 100 000 text files of mixed
-// sizes. The copies go to a tmpfs mounted for the run (needs root):
-//   first copy         Ordner_sichern           vs  rsync -a + sync        (target <= 1.3)
-//   up-to-date re-run  Ordner_sichern           vs  rsync -a --dry-run     (target <= 1.5)
-//   name search        Dateisuche(name)         vs  find DIR -iname '*text*' (target <= 1.5)
-//   content search     Dateisuche(text)         vs  grep -rli text DIR     (target <= 0.6)
+// sizes. Each figure is the window's path, from the click on "Start" until the run has
+// ended and its list is painted. The copies go to a tmpfs mounted for the run (needs root):
+//   first copy         "auf externe Festplatte"   vs  rsync -a + sync          (target <= 1.3)
+//   up-to-date re-run  "auf externe Festplatte"   vs  rsync -a --dry-run       (target <= 1.5)
+//   name search        "Dateien suchen", name     vs  find DIR -iname '*text*' (target <= 1.5)
+//                      and, for reference, a walk that also learns each file's size as the
+//                      search's "MB:" figure needs it: find DIR -type f -printf '%s\n'
+//   content search     "Dateien suchen", text     vs  grep -rli text DIR       (target <= 0.6)
 // The searches must find the same files as their peers. Each figure is the median of
 // interleaved runs on a warm cache.
 
-#include "files/dateisuche.h"
-#include "files/sicherung.h"
+#include "core/explorer.h"
+#include "files/forms/tform3auffestplatte.h"
+#include "files/forms/tform9suchen.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -27,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -122,30 +135,62 @@ double prozessMs(const QString& programm, const QStringList& argumente, QStringL
     return double(uhr.nsecsElapsed()) / 1e6;
 }
 
-double kelvoSuche(const QString& ordner, const QString& name, const QString& text,
-                  QStringList* treffer)
+// The folder the search window searches: the tree's selected folder.
+class Baum : public kelvo::Explorer
 {
+public:
+    QString ordner;
+    QString baumOrdner() const override { return ordner; }
+    void ordnerZeigen(const QString&) override {}
+    void ordnerEinlesen(const QString&) override {}
+    QString aktuellerEintrag(bool) const override { return {}; }
+};
+
+// Waits in an event loop, as the program does, until the window's run has ended (its signal
+// ende); then paints the list.
+template <typename Fenster, typename Signal>
+double abwarten(Fenster* f, Signal ende, QWidget* liste, const std::function<void()>& start)
+{
+    QEventLoop schleife;
+    QObject::connect(f, ende, &schleife, &QEventLoop::quit);
     QElapsedTimer uhr;
     uhr.start();
-    kelvo::Suchstand stand;
-    std::atomic<bool> stopp{false};
-    const kelvo::Suchergebnis e =
-        kelvo::Dateisuche({ordner, name, text, true, false}, stand, stopp);
-    const double ms = double(uhr.nsecsElapsed()) / 1e6;
-    *treffer = e.eintraege;
+    start();
+    schleife.exec();
+    liste->repaint();
+    return double(uhr.nsecsElapsed()) / 1e6;
+}
+
+// "Start" in the search window, until the hits are listed.
+double kelvoSuche(TForm9suchen* f, Baum& baum, const QString& ordner, const QString& name,
+                  const QString& text, QStringList* treffer)
+{
+    baum.ordner = ordner + QLatin1Char('/');
+    f->E_datei->setText(name);
+    f->E_suchtext->setText(text);
+    f->CB_auch->setChecked(true);
+    f->CB_datum->setChecked(false);
+    const double ms =
+        abwarten(f, &TForm9suchen::sucheBeendet, f->ListBox1, [f] { f->B_OK->click(); });
+    treffer->clear();
+    for (int i = 0; i < f->ListBox1->count(); ++i)
+        treffer->append(f->ListBox1->item(i)->text());
     return ms;
 }
 
-double kelvoSichern(const QString& ordner, const QString& ziel, int* kopiert)
+// "Start" in the backup window with the tmpfs chosen, until the report is listed. The copy
+// lands under the tmpfs at the source's path.
+double kelvoSichern(TForm3auffestplatte* f, const QString& ordner, const QString& stick,
+                    int* kopiert)
 {
-    QElapsedTimer uhr;
-    uhr.start();
-    kelvo::Sicherungsstand stand;
-    std::atomic<bool> stopp{false};
-    kelvo::Ordner_sichern(
-        {ordner, QStorageInfo(ordner).rootPath(), ziel, QString(), QString(), true}, stand, stopp);
-    const double ms = double(uhr.nsecsElapsed()) / 1e6;
-    *kopiert = stand.kopiert.load();
+    f->Fuellen({QStorageInfo(stick)}, ordner + QLatin1Char('/'));
+    f->RadioGroup1->findChild<QRadioButton*>()->setChecked(true);
+    f->CheckBox1->setChecked(true);
+    f->E_zusatzordner->clear();
+    f->E_weglassen->clear();
+    const double ms = abwarten(f, &TForm3auffestplatte::laufBeendet, f->ListBox1,
+                               [f] { f->Button2->click(); });
+    *kopiert = f->E_nr_neu->text().toInt();
     return ms;
 }
 
@@ -180,8 +225,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kelvo::QtPlattform plattform;
     kelvo::setzePlattform(&plattform);
+    Baum baum;
+    kelvo::setzeExplorer(&baum);
     const QString basis = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/var/tmp");
     const int laeufe = argc > 2 ? std::atoi(argv[2]) : 5;
+    const bool nurSuche = argc > 3 && QByteArray(argv[3]) == "suche";
     QTemporaryDir arbeit(basis + QStringLiteral("/kelvo_bench_XXXXXX"));
     const QString gross = arbeit.path() + QStringLiteral("/gross");
     // No folder name holds the searched text: find compares names, kelvo whole paths.
@@ -189,88 +237,108 @@ int main(int argc, char** argv)
     QDir().mkpath(gross);
     QDir().mkpath(text);
     std::fprintf(stderr, "Bäume werden angelegt ...\n");
-    grosserBaum(gross);
+    if (!nurSuche)
+        grosserBaum(gross);
     textbaum(text);
     ::sync();
 
     // The other file system of the copies.
     QTemporaryDir stick;
-    if (::mount("tmpfs", QFile::encodeName(stick.path()).constData(), "tmpfs", 0, "size=8g") != 0) {
+    if (!nurSuche &&
+        ::mount("tmpfs", QFile::encodeName(stick.path()).constData(), "tmpfs", 0, "size=8g") != 0) {
         std::fprintf(stderr, "tmpfs kann nicht eingehängt werden (root nötig)\n");
         return 1;
     }
-    // The first copies go to folders emptied before each run; the re-runs to folders that
-    // hold the up-to-date copy of the text tree.
+    // rsync copies into folders of its own; kelvo to the source's path under the tmpfs. The
+    // first copies go to folders emptied before each run; the re-runs to folders that hold
+    // the up-to-date copy of the text tree.
     const QString rsyncZiel = stick.path() + QStringLiteral("/rsync");
-    const QString kelvoZiel = stick.path() + QStringLiteral("/kelvo");
     const QString rsyncStand = stick.path() + QStringLiteral("/rsync_stand");
-    const QString kelvoStand = stick.path() + QStringLiteral("/kelvo_stand");
+    const QString kelvoZiel = stick.path() + gross;
+
+    auto* suchen = new TForm9suchen;
+    auto* sichern = new TForm3auffestplatte;
+    suchen->show();
+    sichern->show();
 
     // Warm the caches.
     QStringList t;
-    kelvoSuche(gross, QStringLiteral("x"), QString(), &t);
-    kelvoSuche(text, QString(), QStringLiteral("text"), &t);
+    kelvoSuche(suchen, baum, nurSuche ? text : gross, QStringLiteral("x"), QString(), &t);
+    kelvoSuche(suchen, baum, text, QString(), QStringLiteral("text"), &t);
 
-    std::vector<double> kCopy, rCopy, kRe, rRe, kName, fName, kText, gText;
+    std::vector<double> kCopy, rCopy, kRe, rRe, kName, fName, fGroesse, kText, gText;
     bool trefferGleich = true;
     for (int lauf = 0; lauf < laeufe; ++lauf) {
-        // First copy of the 2 GB tree.
-        QDir(rsyncZiel).removeRecursively();
-        QDir(kelvoZiel).removeRecursively();
-        QDir().mkpath(rsyncZiel);
-        QDir().mkpath(kelvoZiel);
-        {
-            QElapsedTimer uhr;
-            uhr.start();
-            prozessMs(QStringLiteral("rsync"), {QStringLiteral("-a"), gross + "/", rsyncZiel + "/"},
-                      nullptr);
-            prozessMs(QStringLiteral("sync"), {}, nullptr);
-            rCopy.push_back(double(uhr.nsecsElapsed()) / 1e6);
-        }
-        int kopiert = 0;
-        kCopy.push_back(kelvoSichern(gross, kelvoZiel, &kopiert));
-        if (kopiert != 20000)
-            std::fprintf(stderr, "erste Kopie: %d statt 20000 Dateien\n", kopiert);
-        QDir(rsyncZiel).removeRecursively();
-        QDir(kelvoZiel).removeRecursively();
+        if (!nurSuche) {
+            // First copy of the 2 GB tree.
+            QDir(rsyncZiel).removeRecursively();
+            QDir(kelvoZiel).removeRecursively();
+            QDir().mkpath(rsyncZiel);
+            {
+                QElapsedTimer uhr;
+                uhr.start();
+                prozessMs(QStringLiteral("rsync"),
+                          {QStringLiteral("-a"), gross + "/", rsyncZiel + "/"}, nullptr);
+                prozessMs(QStringLiteral("sync"), {}, nullptr);
+                rCopy.push_back(double(uhr.nsecsElapsed()) / 1e6);
+            }
+            int kopiert = 0;
+            kCopy.push_back(kelvoSichern(sichern, gross, stick.path(), &kopiert));
+            if (kopiert != 20000)
+                std::fprintf(stderr, "erste Kopie: %d statt 20000 Dateien\n", kopiert);
+            QDir(rsyncZiel).removeRecursively();
+            QDir(kelvoZiel).removeRecursively();
 
-        // Up-to-date re-run over the 100 000 files.
-        if (lauf == 0) {
-            QDir().mkpath(rsyncStand);
-            QDir().mkpath(kelvoStand);
-            prozessMs(QStringLiteral("rsync"), {QStringLiteral("-a"), text + "/", rsyncStand + "/"},
-                      nullptr);
-            kelvoSichern(text, kelvoStand, &kopiert);
+            // Up-to-date re-run over the 100 000 files.
+            if (lauf == 0) {
+                QDir().mkpath(rsyncStand);
+                prozessMs(QStringLiteral("rsync"),
+                          {QStringLiteral("-a"), text + "/", rsyncStand + "/"}, nullptr);
+                kelvoSichern(sichern, text, stick.path(), &kopiert);
+            }
+            rRe.push_back(prozessMs(
+                QStringLiteral("rsync"),
+                {QStringLiteral("-a"), QStringLiteral("--dry-run"), text + "/", rsyncStand + "/"},
+                nullptr));
+            kRe.push_back(kelvoSichern(sichern, text, stick.path(), &kopiert));
+            if (kopiert != 0)
+                std::fprintf(stderr, "Wiederholung kopierte %d Dateien\n", kopiert);
         }
-        rRe.push_back(prozessMs(
-            QStringLiteral("rsync"),
-            {QStringLiteral("-a"), QStringLiteral("--dry-run"), text + "/", rsyncStand + "/"},
-            nullptr));
-        kRe.push_back(kelvoSichern(text, kelvoStand, &kopiert));
-        if (kopiert != 0)
-            std::fprintf(stderr, "Wiederholung kopierte %d Dateien\n", kopiert);
 
         // Searches.
         QStringList peer, eigen;
         fName.push_back(prozessMs(QStringLiteral("find"),
                                   {text, QStringLiteral("-iname"), QStringLiteral("*text*")},
                                   &peer));
-        kName.push_back(kelvoSuche(text, QStringLiteral("text"), QString(), &eigen));
+        fGroesse.push_back(prozessMs(QStringLiteral("find"),
+                                     {text, QStringLiteral("-type"), QStringLiteral("f"),
+                                      QStringLiteral("-printf"), QStringLiteral("%s\n")},
+                                     nullptr));
+        kName.push_back(kelvoSuche(suchen, baum, text, QStringLiteral("text"), QString(), &eigen));
         trefferGleich = trefferGleich && gleich(peer, eigen);
         gText.push_back(prozessMs(QStringLiteral("grep"),
                                   {QStringLiteral("-rli"), QStringLiteral("text"), text}, &peer));
-        kText.push_back(kelvoSuche(text, QString(), QStringLiteral("text"), &eigen));
+        kText.push_back(kelvoSuche(suchen, baum, text, QString(), QStringLiteral("text"), &eigen));
         if (!gleich(peer, eigen)) {
             trefferGleich = false;
             std::fprintf(stderr, "Inhaltssuche: grep %lld, kelvo %lld Treffer\n",
                          qlonglong(peer.size()), qlonglong(eigen.size()));
         }
     }
-    ::umount2(QFile::encodeName(stick.path()).constData(), MNT_DETACH);
+    delete suchen;
+    delete sichern;
+    kelvo::setzeExplorer(nullptr);
+    if (!nurSuche)
+        ::umount2(QFile::encodeName(stick.path()).constData(), MNT_DETACH);
 
-    zeile("erste Kopie 20000/2 GB", median(kCopy), median(rCopy), "rsync -a + sync", 1.3);
-    zeile("Wiederholung 100000", median(kRe), median(rRe), "rsync -a --dry-run", 1.5);
+    if (!nurSuche) {
+        zeile("erste Kopie 20000/2 GB", median(kCopy), median(rCopy), "rsync -a + sync", 1.3);
+        zeile("Wiederholung 100000", median(kRe), median(rRe), "rsync -a --dry-run", 1.5);
+    }
     zeile("Namenssuche 100000", median(kName), median(fName), "find -iname '*text*'", 1.5);
+    std::printf("%-28s kelvo %9.1f ms  %-28s %9.1f ms  Verhältnis %.2f (Bezug)\n",
+                "Namenssuche mit Größen", median(kName), "find -type f -printf '%s'",
+                median(fGroesse), median(kName) / median(fGroesse));
     zeile("Inhaltssuche 100000", median(kText), median(gText), "grep -rli text", 0.6);
     std::printf("gleiche Treffer wie find und grep: %s\n", trefferGleich ? "ja" : "NEIN");
     return trefferGleich ? 0 : 1;

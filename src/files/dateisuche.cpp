@@ -268,8 +268,10 @@ class Nebenzaehlung
 public:
     Nebenzaehlung(Suchstand& stand, const std::atomic<bool>& stopp) : m_stand(stand), m_stopp(stopp)
     {
-        // Two threads: a look at a file costs more than listing it.
-        for (int i = 0; i < 2; ++i)
+        // A look at a file costs far more than listing it, and the looks keep every core busy:
+        // one thread per core, two at least (the walk mostly waits for them).
+        const int faeden = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+        for (int i = 0; i < faeden; ++i)
             m_faeden.emplace_back([this] { zaehlen(); });
     }
     ~Nebenzaehlung() { beenden(); }
