@@ -48,6 +48,10 @@ void TForm9gleicheZeilen::zeigen(QByteArrayView text)
     liste(kelvo::gleicheZeilen(text, kelvo::Raender::weg));
     show();
     raise();
+    // The list opens at its first line and column: a hidden control may have scrolled its
+    // caret into a view of the wrong size.
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0L);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);
 }
 
 void TForm9gleicheZeilen::liste(const QByteArray& utf8)
