@@ -2,9 +2,15 @@
 
 #include "editor/dokument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
 
 QString Link_aus_Zeile(const QString& zeile, const QString& ext)
 {
@@ -49,6 +55,77 @@ QString vorschaudatei(const QString& editordatei, const QString& programmordner)
     if (endung.isEmpty() || endung.startsWith(QLatin1String("htm"), Qt::CaseInsensitive))
         endung = QStringLiteral("shtml");
     return ordner + QLatin1Char('.') + stamm + QStringLiteral(".kelvo-vorschau.") + endung;
+}
+
+namespace
+{
+
+QString vermerkliste(const QString& programmordner, qint64 prozess)
+{
+    return programmordner + QStringLiteral("vorschauen-") + QString::number(prozess) +
+           QStringLiteral(".lst");
+}
+
+// Only a name kelvo gives its previews: a list that was changed by hand removes nothing else.
+bool istVorschau(const QString& pfad, const QString& programmordner)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    return QFileInfo(pfad).isAbsolute() &&
+           ((name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".kelvo-vorschau."))) ||
+            pfad == programmordner + QStringLiteral("kelvotmp.html"));
+}
+
+// A process that has ended but was not yet waited for (a zombie) no longer runs.
+bool laeuft(qint64 prozess)
+{
+    if (prozess <= 0 || (::kill(pid_t(prozess), 0) != 0 && errno != EPERM))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(prozess));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray angaben = stat.readAll();
+    const qsizetype klammer = angaben.lastIndexOf(')');
+    return klammer < 0 || angaben.mid(klammer + 2, 1) != "Z";
+}
+
+} // namespace
+
+void vorschauVermerken(const QString& programmordner, const QString& datei)
+{
+    QFile liste(vermerkliste(programmordner, ::getpid()));
+    if (liste.open(QIODevice::Append))
+        liste.write(datei.toUtf8() + '\n');
+}
+
+void vorschauvermerkLoeschen(const QString& programmordner)
+{
+    QFile::remove(vermerkliste(programmordner, ::getpid()));
+}
+
+QStringList liegengebliebeneVorschauenEntfernen(const QString& programmordner)
+{
+    QStringList entfernt;
+    const QStringList listen = QDir(programmordner)
+                                   .entryList({QStringLiteral("vorschauen-*.lst")}, QDir::Files);
+    for (const QString& name : listen) {
+        bool zahl = false;
+        const qint64 prozess =
+            name.mid(11, name.size() - 11 - 4).toLongLong(&zahl); // "vorschauen-" … ".lst"
+        if (!zahl || laeuft(prozess))
+            continue;
+        QFile liste(programmordner + name);
+        if (!liste.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> zeilen = liste.readAll().split('\n');
+        liste.close();
+        for (const QByteArray& zeile : zeilen) {
+            const QString pfad = QString::fromUtf8(zeile);
+            if (istVorschau(pfad, programmordner) && QFile::remove(pfad))
+                entfernt.append(pfad);
+        }
+        QFile::remove(programmordner + name);
+    }
+    return entfernt;
 }
 
 std::optional<QStringList> druckseite(const QStringList& zeilen,

@@ -27,6 +27,17 @@ QString linkDateiname(const QString& link);
 // new-document marker) "kelvotmp.html" in the program folder.
 QString vorschaudatei(const QString& editordatei, const QString& programmordner);
 
+// The preview files an instance writes are noted in a list of its own in the program folder
+// ("vorschauen-" + process id + ".lst"), so that those of an instance that did not end cleanly
+// (a crash, a power cut) are removed at the next start instead of staying hidden beside the
+// documents. vorschauVermerken adds a file to the list of this process;
+// vorschauvermerkLoeschen removes that list once its files are gone.
+void vorschauVermerken(const QString& programmordner, const QString& datei);
+void vorschauvermerkLoeschen(const QString& programmordner);
+// Removes the preview files listed by instances that no longer run, and their lists; only
+// files named as vorschaudatei names them are removed. Returns the removed files.
+QStringList liegengebliebeneVorschauenEntfernen(const QString& programmordner);
+
 // The page printed through the browser: lines without "<body" are put into an HTML page
 // first; before each "<body" line (the first line and the last two aside) a style with the
 // page margin is set, whose width randFragen asks for (given the last answer, false for

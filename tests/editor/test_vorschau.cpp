@@ -1,7 +1,15 @@
 #include "editor/rechtschreibung.h"
 #include "editor/vorschau.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Vorschau, LinkAusZeile)
 {
@@ -59,6 +67,75 @@ TEST(Vorschau, VorschaudateiLiegtVerstecktNebenDemDokument)
               QStringLiteral("/w/.a.b.kelvo-vorschau.shtml"));
     EXPECT_EQ(kelvo::vorschaudatei(QStringLiteral("/w/stil.css"), QStringLiteral("/p/")),
               QStringLiteral("/w/.stil.kelvo-vorschau.css"));
+}
+
+TEST(Vorschau, LiegengebliebeneVorschauenWerdenBeimStartEntfernt)
+{
+    QTemporaryDir t;
+    const QString programm = t.path() + QStringLiteral("/programm/");
+    const QString web = t.path() + QStringLiteral("/web/");
+    QDir().mkpath(programm);
+    QDir().mkpath(web);
+    const auto anlegen = [](const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    const QString alt = web + QStringLiteral(".index.kelvo-vorschau.shtml");
+    const QString eigen = web + QStringLiteral(".seite.kelvo-vorschau.shtml");
+    const QString dokument = web + QStringLiteral("index.html");
+    for (const QString& p : {alt, eigen, dokument, programm + QStringLiteral("kelvotmp.html")})
+        ASSERT_TRUE(anlegen(p));
+
+    // A process number above the system's highest belongs to no running instance. Its list
+    // names a preview, a document and a relative name: only the preview goes.
+    QFile maximum(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(maximum.open(QIODevice::ReadOnly));
+    const QString tot = QString::number(maximum.readAll().trimmed().toLongLong() + 1);
+    QFile liste(programm + QStringLiteral("vorschauen-") + tot + QStringLiteral(".lst"));
+    ASSERT_TRUE(liste.open(QIODevice::WriteOnly));
+    liste.write((alt + "\n" + dokument + "\n.x.kelvo-vorschau.shtml\n" + programm +
+                 "kelvotmp.html\n")
+                    .toUtf8());
+    liste.close();
+    // The running instance's own list stays, and so do its files.
+    kelvo::vorschauVermerken(programm, eigen);
+    // An instance that was killed but not yet waited for by its parent has ended too.
+    const QString zombieVorschau = web + QStringLiteral(".z.kelvo-vorschau.shtml");
+    ASSERT_TRUE(anlegen(zombieVorschau));
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(0);
+    ASSERT_GT(kind, 0);
+    const auto beendet = [kind] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(kind));
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+    };
+    for (const QDeadlineTimer frist(30000); !beendet() && !frist.hasExpired();)
+        ::usleep(1000);
+    ASSERT_TRUE(beendet());
+    QFile zombieListe(programm + QStringLiteral("vorschauen-%1.lst").arg(kind));
+    ASSERT_TRUE(zombieListe.open(QIODevice::WriteOnly));
+    zombieListe.write(zombieVorschau.toUtf8() + "\n");
+    zombieListe.close();
+
+    QStringList entfernt = kelvo::liegengebliebeneVorschauenEntfernen(programm);
+    ::waitpid(kind, nullptr, 0);
+    entfernt.sort();
+    QStringList erwartet = {alt, zombieVorschau, programm + QStringLiteral("kelvotmp.html")};
+    erwartet.sort();
+    EXPECT_EQ(entfernt, erwartet);
+    EXPECT_FALSE(QFileInfo::exists(alt));
+    EXPECT_FALSE(QFileInfo::exists(zombieVorschau));
+    EXPECT_TRUE(QFileInfo::exists(dokument));
+    EXPECT_TRUE(QFileInfo::exists(eigen));
+    EXPECT_FALSE(liste.exists());
+    EXPECT_EQ(QDir(programm).entryList({QStringLiteral("vorschauen-*.lst")}),
+              QStringList{QStringLiteral("vorschauen-%1.lst").arg(::getpid())});
+
+    // At a clean end the instance's list goes.
+    kelvo::vorschauvermerkLoeschen(programm);
+    EXPECT_TRUE(QDir(programm).entryList({QStringLiteral("vorschauen-*.lst")}).isEmpty());
+    EXPECT_TRUE(kelvo::liegengebliebeneVorschauenEntfernen(programm).isEmpty());
 }
 
 TEST(Vorschau, DruckseiteFragtVorJedemBody)

@@ -5,6 +5,7 @@
 #include "app/forms/uebersetzungen.h"
 #include "core/programm.h"
 #include "editor/forms/tform2html.h"
+#include "editor/vorschau.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
@@ -93,6 +94,9 @@ int kelvoAusfuehren(int argc, char** argv)
     setzePlattform(&plattform);
     signaleAbfangen();
 
+    // Preview files of an instance that did not end cleanly would stay hidden beside the
+    // documents.
+    kelvo::liegengebliebeneVorschauenEntfernen(Programmordner());
     Fenster_erzeugen();
     Form1->show();
     // After the first paint has decided the role; a side instance leaves the kept texts to

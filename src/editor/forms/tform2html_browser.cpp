@@ -107,14 +107,23 @@ QString TForm2HTML::Vorschau_schreiben(const QString& dokument, const QString& t
         Fehler(QStringLiteral("Nicht möglich!"));
         return QString();
     }
-    m_vorschaudateien.insert(geschrieben, dokument);
+    vorschauMerken(geschrieben, dokument);
     return geschrieben;
+}
+
+void TForm2HTML::vorschauMerken(const QString& datei, const QString& dokument)
+{
+    if (!m_vorschaudateien.contains(datei))
+        kelvo::vorschauVermerken(Programmordner(), datei);
+    m_vorschaudateien.insert(datei, dokument);
 }
 
 void TForm2HTML::Vorschaudateien_entfernen()
 {
     for (auto it = m_vorschaudateien.cbegin(); it != m_vorschaudateien.cend(); ++it)
         QFile::remove(it.key());
+    if (!m_vorschaudateien.isEmpty())
+        kelvo::vorschauvermerkLoeschen(Programmordner());
     m_vorschaudateien.clear();
 }
 
@@ -151,7 +160,7 @@ void TForm2HTML::MI_DruckenueberbrowserClick()
         Fehler(QStringLiteral("Nicht möglich!"));
         return;
     }
-    m_vorschaudateien.insert(ziel, Editordatei);
+    vorschauMerken(ziel, Editordatei);
     Browser_zeigen(ziel);
 }
 
