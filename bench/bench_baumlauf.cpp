@@ -21,10 +21,10 @@
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -188,8 +188,8 @@ double kelvoSichern(TForm3auffestplatte* f, const QString& ordner, const QString
     f->CheckBox1->setChecked(true);
     f->E_zusatzordner->clear();
     f->E_weglassen->clear();
-    const double ms = abwarten(f, &TForm3auffestplatte::laufBeendet, f->ListBox1,
-                               [f] { f->Button2->click(); });
+    const double ms =
+        abwarten(f, &TForm3auffestplatte::laufBeendet, f->ListBox1, [f] { f->Button2->click(); });
     *kopiert = f->E_nr_neu->text().toInt();
     return ms;
 }

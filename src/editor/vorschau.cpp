@@ -71,7 +71,8 @@ bool istVorschau(const QString& pfad, const QString& programmordner)
 {
     const QString name = QFileInfo(pfad).fileName();
     return QFileInfo(pfad).isAbsolute() &&
-           ((name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".kelvo-vorschau."))) ||
+           ((name.startsWith(QLatin1Char('.')) &&
+             name.contains(QLatin1String(".kelvo-vorschau."))) ||
             pfad == programmordner + QStringLiteral("kelvotmp.html"));
 }
 
@@ -105,8 +106,8 @@ void vorschauvermerkLoeschen(const QString& programmordner)
 QStringList liegengebliebeneVorschauenEntfernen(const QString& programmordner)
 {
     QStringList entfernt;
-    const QStringList listen = QDir(programmordner)
-                                   .entryList({QStringLiteral("vorschauen-*.lst")}, QDir::Files);
+    const QStringList listen =
+        QDir(programmordner).entryList({QStringLiteral("vorschauen-*.lst")}, QDir::Files);
     for (const QString& name : listen) {
         bool zahl = false;
         const qint64 prozess =

@@ -237,8 +237,8 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
     // The lines as views into the text, broken where the editor breaks them; trimmed of bytes
     // up to the blank, which in UTF-8 are only ever the blank and the control characters.
     struct Zeile {
-        qint32 anfang;
-        qint32 laenge;
+        qsizetype anfang;
+        qsizetype laenge;
     };
     std::vector<Zeile> zeilen;
     const char* const t = text.data();
@@ -251,14 +251,15 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
             while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ')
                 --b;
         }
-        zeilen.push_back(Zeile{qint32(a), qint32(b - a)});
+        zeilen.push_back(Zeile{a, b - a});
     };
     for (qsizetype p = 0;;) {
         const auto* lf = static_cast<const char*>(std::memchr(t + p, '\n', size_t(ende - p)));
         const qsizetype umbruch = lf ? lf - t : ende;
         qsizetype bis = umbruch > p && t[umbruch - 1] == '\r' && lf ? umbruch - 1 : umbruch;
         // A carriage return alone breaks the line too.
-        for (const char* cr; (cr = static_cast<const char*>(std::memchr(t + p, '\r', size_t(bis - p))));) {
+        for (const char* cr;
+             (cr = static_cast<const char*>(std::memchr(t + p, '\r', size_t(bis - p))));) {
             hinzu(p, cr - t);
             p = cr - t + 1;
         }
@@ -268,7 +269,8 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
         p = umbruch + 1;
     }
     const auto gleich = [t](const Zeile& x, const Zeile& y) {
-        return x.laenge == y.laenge && std::memcmp(t + x.anfang, t + y.anfang, size_t(x.laenge)) == 0;
+        return x.laenge == y.laenge &&
+               std::memcmp(t + x.anfang, t + y.anfang, size_t(x.laenge)) == 0;
     };
 
     const qsizetype n = qsizetype(zeilen.size());
@@ -287,7 +289,8 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
     const size_t maske = groesse - 1;
     std::vector<quint32> hashes(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const size_t h = qHash(QByteArrayView(t + zeilen[size_t(i)].anfang, zeilen[size_t(i)].laenge));
+        const size_t h =
+            qHash(QByteArrayView(t + zeilen[size_t(i)].anfang, zeilen[size_t(i)].laenge));
         hashes[size_t(i)] = quint32(h ^ (h >> 32));
     }
     std::vector<Eintrag> tabelle(groesse, Eintrag{0, -1});

@@ -93,9 +93,9 @@ TEST(Vorschau, LiegengebliebeneVorschauenWerdenBeimStartEntfernt)
     const QString tot = QString::number(maximum.readAll().trimmed().toLongLong() + 1);
     QFile liste(programm + QStringLiteral("vorschauen-") + tot + QStringLiteral(".lst"));
     ASSERT_TRUE(liste.open(QIODevice::WriteOnly));
-    liste.write((alt + "\n" + dokument + "\n.x.kelvo-vorschau.shtml\n" + programm +
-                 "kelvotmp.html\n")
-                    .toUtf8());
+    liste.write(
+        (alt + "\n" + dokument + "\n.x.kelvo-vorschau.shtml\n" + programm + "kelvotmp.html\n")
+            .toUtf8());
     liste.close();
     // The running instance's own list stays, and so do its files.
     kelvo::vorschauVermerken(programm, eigen);

@@ -106,7 +106,8 @@ TEST(Zeilenwerkzeuge, GleicheZeilen)
     // Chains point at the next equal line; a repeated empty line gets only its number.
     EXPECT_EQ(gleicheZeilen("x\n\nx\n\nx").split('\n'),
               QByteArrayList({"001 003x", "002", "003 005x", "004    ", "005    x"}));
-    const QByteArrayList r = gleicheZeilen(QByteArray(1000, 'z').replace("z", "z\n").chopped(1)).split('\n');
+    const QByteArrayList r =
+        gleicheZeilen(QByteArray(1000, 'z').replace("z", "z\n").chopped(1)).split('\n');
     EXPECT_EQ(r[998], "999 1000z");
     EXPECT_EQ(r[999], "1000    z");
     // The editor's line breaks, the trimming of blanks and control characters only, and an
@@ -118,7 +119,11 @@ TEST(Zeilenwerkzeuge, GleicheZeilen)
     } faelle[] = {
         {"a\r\nb\ra\n", Raender::bleiben, "001 003a\n002    b\n003    a\n004    "},
         {"a\r\n  b \r\n\ta\x01", Raender::weg, "001 003a\n002    b\n003    a"},
-        {"\xc2\xa0" "a\n a", Raender::weg, "001    \xc2\xa0" "a\n002    a"},
+        {"\xc2\xa0"
+         "a\n a",
+         Raender::weg,
+         "001    \xc2\xa0"
+         "a\n002    a"},
         {" a\na", Raender::bleiben, "001     a\n002    a"},
         {"", Raender::weg, "001    "},
     };

@@ -40,7 +40,7 @@ namespace kelvo
 class Editorfeld;
 struct Pruefmeldung;
 class Rechtschreibung;
-}
+} // namespace kelvo
 
 class TForm2HTML : public QDialog
 {
@@ -294,8 +294,8 @@ private:
     void rechtschreibungLoeschen();
     void rechtschreibungKontextmenue(QMenu* menue, long position);
 
-    // Preview files written in this run (key) and the document each shows; noted in the program folder
-    // as well, for the next start after a crash.
+    // Preview files written in this run (key) and the document each shows; noted in the program
+    // folder as well, for the next start after a crash.
     void vorschauMerken(const QString& datei, const QString& dokument);
     QHash<QString, QString> m_vorschaudateien;
     // Folder of the browser program started last: it writes "kelvoy.ini" there.
