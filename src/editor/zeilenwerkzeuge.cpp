@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace kelvo
@@ -232,13 +233,18 @@ QByteArray tabsZuLeerzeichen(QByteArrayView text)
     return r;
 }
 
-QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
+namespace
+{
+
+// Versatz: the type of the lines' offsets, as narrow as the text allows (the table of the
+// lines then takes half the memory and cache).
+template <typename Versatz> QByteArray gleicheZeilenMit(QByteArrayView text, Raender raender)
 {
     // The lines as views into the text, broken where the editor breaks them; trimmed of bytes
     // up to the blank, which in UTF-8 are only ever the blank and the control characters.
     struct Zeile {
-        qsizetype anfang;
-        qsizetype laenge;
+        Versatz anfang;
+        Versatz laenge;
     };
     std::vector<Zeile> zeilen;
     const char* const t = text.data();
@@ -251,7 +257,7 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
             while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ')
                 --b;
         }
-        zeilen.push_back(Zeile{a, b - a});
+        zeilen.push_back(Zeile{Versatz(a), Versatz(b - a)});
     };
     for (qsizetype p = 0;;) {
         const auto* lf = static_cast<const char*>(std::memchr(t + p, '\n', size_t(ende - p)));
@@ -349,6 +355,15 @@ QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
     }
     r.truncate(ziel - r.data());
     return r;
+}
+
+} // namespace
+
+QByteArray gleicheZeilen(QByteArrayView text, Raender raender)
+{
+    if (text.size() <= std::numeric_limits<qint32>::max())
+        return gleicheZeilenMit<qint32>(text, raender);
+    return gleicheZeilenMit<qsizetype>(text, raender);
 }
 
 } // namespace kelvo
