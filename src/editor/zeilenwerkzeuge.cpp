@@ -2,13 +2,13 @@
 
 #include "core/speicherseiten.h"
 
-#include <QByteArrayMatcher>
 #include <QHash>
 #include <QStringView>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string.h> // memmem
 #include <vector>
 
 namespace kelvo
@@ -157,31 +157,26 @@ QByteArray alleErsetzen(QByteArrayView text, QByteArrayView alt, QByteArrayView 
 {
     if (alt.isEmpty())
         return text.toByteArray();
-    const QByteArrayMatcher matcher(alt.data(), alt.size());
     const char* t = text.data();
     const qsizetype n = text.size();
     const qsizetype m = alt.size();
-    const auto finden = [&](qsizetype ab) -> qsizetype {
-        if (m > 1)
-            return matcher.indexIn(text, ab);
-        const void* f = ab < n ? std::memchr(t + ab, alt[0], size_t(n - ab)) : nullptr;
-        return f ? static_cast<const char*>(f) - t : -1;
-    };
-    // Counted first, so the result is written once into a buffer of its final size; a single
-    // byte in one pass rather than a call for each hit.
-    qsizetype anzahl = 0;
-    if (m == 1)
-        anzahl = std::count(t, t + n, alt[0]);
-    else
-        for (qsizetype h = finden(0); h >= 0; h = finden(h + m))
-            ++anzahl;
-    if (anzahl == 0)
+    // The hits are found once, so the result is written once into a buffer of its final size.
+    std::vector<qsizetype> treffer;
+    for (qsizetype ab = 0; ab + m <= n;) {
+        const void* f = m == 1 ? std::memchr(t + ab, alt[0], size_t(n - ab))
+                               : ::memmem(t + ab, size_t(n - ab), alt.data(), size_t(m));
+        if (!f)
+            break;
+        treffer.push_back(static_cast<const char*>(f) - t);
+        ab = treffer.back() + m;
+    }
+    if (treffer.empty())
         return text.toByteArray();
-    QByteArray r(n + anzahl * (neu.size() - m), Qt::Uninitialized);
+    QByteArray r(n + qsizetype(treffer.size()) * (neu.size() - m), Qt::Uninitialized);
     grosseSeiten(r.data(), size_t(r.size()));
     char* ziel = r.data();
     qsizetype ab = 0;
-    for (qsizetype h = finden(0); h >= 0; h = finden(h + m)) {
+    for (const qsizetype h : treffer) {
         std::memcpy(ziel, t + ab, size_t(h - ab));
         ziel += h - ab;
         if (!neu.isEmpty())
