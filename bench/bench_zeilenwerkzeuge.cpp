@@ -1,19 +1,26 @@
-// The editor's line tools on large texts.
-//  - "Gleiche Zeilen suchen" on 50 000 and on 500 000 lines: the time must grow about tenfold.
-//  - Find all (count the lines, box the occurrences on screen) and replace all on a 20 MB page
-//    in the editor control, against a plain `grep -c` of the same text as the floor (target:
-//    at most five times it). Medians of interleaved runs.
+// The editor's search strip on a 20 MB page open in the editor window: find all (the button
+// until the lines are counted and the occurrences boxed on the painted page) and replace all
+// (the button, the question answered "Ja", until the new text is painted; one undoable step),
+// against a plain `grep -c` of the same text as the floor (target: at most five times it).
+// Medians of interleaved runs. ("Gleiche Zeilen suchen": bench_gleiche_zeilen.)
 //
-// Run: QT_QPA_PLATFORM=offscreen bench_zeilenwerkzeuge [megabytes=20]
+// Run: bench_zeilenwerkzeuge [megabytes=20]
 
+#include "app/forms/formulare.h"
 #include "editor/forms/editorfeld.h"
+#include "editor/forms/tform2html.h"
 #include "editor/zeilenwerkzeuge.h"
 #include "messung.h"
+#include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <Qsci/qsciscintilla.h>
 
 #include <cstdio>
 #include <random>
@@ -44,25 +51,23 @@ QByteArray seite(qsizetype bytes)
     return t;
 }
 
+// The user answers the question of replace all with "Ja".
+class JaPlattform : public kelvo::QtPlattform
+{
+public:
+    bool frage(const QString&, const QString&) override { return true; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    JaPlattform plattform;
+    kelvo::setzePlattform(&plattform);
     const int mb = argc > 1 ? std::atoi(argv[1]) : 20;
 
-    // Equal lines.
-    const QByteArray klein = bench::webseitenzeilen(50000).join(QStringLiteral("\r\n")).toUtf8();
-    const QByteArray gross = bench::webseitenzeilen(500000).join(QStringLiteral("\r\n")).toUtf8();
-    std::vector<double> tk, tg;
-    for (int r = 0; r < 5; ++r) {
-        tk.push_back(ms([&] { kelvo::gleicheZeilen(klein, kelvo::Raender::weg); }));
-        tg.push_back(ms([&] { kelvo::gleicheZeilen(gross, kelvo::Raender::weg); }));
-    }
-    std::printf("Gleiche Zeilen:  50 000 lines %8.1f ms, 500 000 lines %8.1f ms, growth %.1fx\n",
-                median(tk), median(tg), median(tg) / median(tk));
-
-    // Find all and replace all on the page.
     const QByteArray text = seite(qsizetype(mb) * 1024 * 1024);
     QTemporaryDir ordner;
     const QString datei = ordner.filePath(QStringLiteral("seite.html"));
@@ -71,11 +76,14 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
             return 1;
     }
-    kelvo::Editorfeld feld;
-    feld.setUtf8(true);
-    feld.resize(1000, 800);
-    feld.show();
-    feld.inhaltErsetzen(text);
+    Fenster_erzeugen();
+    TForm2HTML* editor = Form2HTML;
+    editor->Datei_laden(datei);
+    editor->show();
+    editor->MI_suchenClick();
+    QApplication::processEvents();
+    kelvo::Editorfeld* feld = editor->SynEdit1;
+    const auto malen = [feld] { feld->viewport()->repaint(); };
 
     struct Fall {
         const char* such;
@@ -84,7 +92,7 @@ int main(int argc, char** argv)
     for (const Fall& f : faelle) {
         std::vector<double> tgrep, tfind, tersetzen, tregel;
         int anzahlGrep = 0;
-        int anzahl = 0;
+        QString anzahl;
         for (int r = 0; r < 5; ++r) {
             tgrep.push_back(ms([&] {
                 QProcess grep;
@@ -93,22 +101,30 @@ int main(int argc, char** argv)
                 grep.waitForFinished(-1);
                 anzahlGrep = grep.readAllStandardOutput().trimmed().toInt();
             }));
+            editor->Edit1->setText(QString::fromUtf8(f.such));
+            editor->Edit2->setText(QString::fromUtf8(f.neu));
             tfind.push_back(ms([&] {
-                feld.fundstellenZeigen(f.such);
-                anzahl = kelvo::fundzeilen(feld.inhalt(), f.such).anzahl;
+                editor->B_suchenF3->click();
+                malen();
             }));
-            tregel.push_back(ms([&] { kelvo::alleErsetzen(feld.inhalt(), f.such, f.neu); }));
-            tersetzen.push_back(ms(
-                [&] { feld.inhaltErsetzen(kelvo::alleErsetzen(feld.inhalt(), f.such, f.neu)); }));
+            anzahl = editor->L_anz->text();
+            tregel.push_back(ms([&] { kelvo::alleErsetzen(feld->inhalt(), f.such, f.neu); }));
+            tersetzen.push_back(ms([&] {
+                editor->Button1->click();
+                malen();
+            }));
             // Back to the page; the undo history (a copy of both texts) is dropped.
-            feld.inhaltErsetzen(text);
-            feld.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+            feld->inhaltErsetzen(text);
+            feld->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         }
-        std::printf("%-5s grep -c %7.1f ms (%d lines) | find all %7.1f ms (%d lines) %.2fx | "
+        std::printf("%-5s grep -c %7.1f ms (%d lines) | find all %7.1f ms (%s lines) %.2fx | "
                     "replace all %7.1f ms %.2fx (text transform alone %.1f ms)\n",
-                    f.such, median(tgrep), anzahlGrep, median(tfind), anzahl,
+                    f.such, median(tgrep), anzahlGrep, median(tfind), qPrintable(anzahl),
                     median(tfind) / median(tgrep), median(tersetzen),
                     median(tersetzen) / median(tgrep), median(tregel));
     }
+    feld->setModified(false);
+    Fenster_freigeben();
+    kelvo::setzePlattform(nullptr);
     return 0;
 }
