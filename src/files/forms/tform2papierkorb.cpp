@@ -2,6 +2,7 @@
 
 #include "core/explorer.h"
 #include "core/ordner.h"
+#include "widgets/knopf.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +16,6 @@ using kelvo::Papierkorbeintrag;
 
 namespace
 {
-
-QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern)
-{
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(name);
-    k->setAutoDefault(false);
-    return k;
-}
 
 QLabel* ueberschrift(const QString& name, const QString& text, QWidget* eltern)
 {
@@ -70,22 +63,21 @@ TForm2papierkorb::TForm2papierkorb(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Form2papierkorb"));
     resize(1100, 640);
 
-    Button1 = knopf(QStringLiteral("Button1"), QStringLiteral("Zurück"), this);
-    Button2 = knopf(QStringLiteral("Button2"), QStringLiteral("Ausgewählte Dateien löschen"), this);
+    Button1 = knopf(this, QStringLiteral("Button1"), QStringLiteral("Zurück"));
+    Button2 = knopf(this, QStringLiteral("Button2"), QStringLiteral("Ausgewählte Dateien löschen"));
     Button2->setToolTip(QStringLiteral(
         "Ausgewählte Dateien des kelvo-Papierkorbes (Bilder und Textdateien) löschen"));
-    Button3 = knopf(QStringLiteral("Button3"), QStringLiteral("kelvo-Papierkorb leeren"), this);
+    Button3 = knopf(this, QStringLiteral("Button3"), QStringLiteral("kelvo-Papierkorb leeren"));
     Button3->setToolTip(QStringLiteral("kelvo-Papierkorb leeren (Bilder und Textdateien)"));
-    Button4 =
-        knopf(QStringLiteral("Button4"),
-              QStringLiteral("ausgewählte Dateien wiederherstellen (Löschdatum bleibt)"), this);
+    Button4 = knopf(this, QStringLiteral("Button4"),
+                    QStringLiteral("ausgewählte Dateien wiederherstellen (Löschdatum bleibt)"));
 
     Label4 = new QLabel(QStringLiteral("Suchen"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Label4->setBuddy(Edit1);
-    Button5 = knopf(QStringLiteral("Button5"), QStringLiteral("Suchen"), this);
+    Button5 = knopf(this, QStringLiteral("Button5"), QStringLiteral("Suchen"));
     E_suchen = new QLineEdit(this);
     E_suchen->setObjectName(QStringLiteral("E_suchen"));
 

@@ -3,6 +3,7 @@
 #include "core/dateihilfen.h"
 #include "core/dialoge.h"
 #include "files/umbenennen.h"
+#include "widgets/knopf.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -16,14 +17,6 @@
 
 namespace
 {
-
-QPushButton* knopf(const char* name, const QString& text, QWidget* eltern)
-{
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QLatin1String(name));
-    k->setAutoDefault(false);
-    return k;
-}
 
 QPlainTextEdit* memo(const char* name, QWidget* eltern)
 {
@@ -61,8 +54,9 @@ TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
     M_neu = memo("M_neu", this);
     CB_ext = new QCheckBox(QStringLiteral("Extender ändern"), this);
     CB_ext->setObjectName(QStringLiteral("CB_ext"));
-    Button4 = knopf("Button4", QStringLiteral("Übertragen nach rechts"), this);
-    B_umnummerieren = knopf("B_umnummerieren", QStringLiteral("Durchnummerieren mit"), this);
+    Button4 = knopf(this, QStringLiteral("Button4"), QStringLiteral("Übertragen nach rechts"));
+    B_umnummerieren =
+        knopf(this, QStringLiteral("B_umnummerieren"), QStringLiteral("Durchnummerieren mit"));
     Edit1 = new QLineEdit(QStringLiteral("xyz"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(120);
@@ -71,8 +65,8 @@ TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
     Edit2->setMaximumWidth(60);
     Label3 = new QLabel(QStringLiteral("+10 etc."), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Button1 = knopf("Button1", QStringLiteral("Abbrechen"), this);
-    Button2 = knopf("Button2", QStringLiteral("OK"), this);
+    Button1 = knopf(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"));
+    Button2 = knopf(this, QStringLiteral("Button2"), QStringLiteral("OK"));
 
     auto* raster = new QGridLayout(this);
     raster->addWidget(E_dir, 0, 0, 1, 3);

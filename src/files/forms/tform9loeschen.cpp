@@ -3,6 +3,7 @@
 #include "core/einstellungen.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/loeschen.h"
+#include "widgets/knopf.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,13 +15,6 @@ namespace
 {
 const QString grundtitel = QStringLiteral("Dateien löschen");
 
-QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern)
-{
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(name);
-    k->setAutoDefault(false);
-    return k;
-}
 } // namespace
 
 TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
@@ -29,18 +23,18 @@ TForm9loeschen::TForm9loeschen(QWidget* parent) : QDialog(parent)
     setWindowTitle(grundtitel);
     resize(640, 480);
 
-    B_Abbruch = knopf(QStringLiteral("B_Abbruch"), QStringLiteral("Abbrechen"), this);
-    L_endgueltig = knopf(QStringLiteral("L_endgueltig"),
-                         QStringLiteral("Dateien unwiderruflich löschen (nicht empfohlen)"), this);
+    B_Abbruch = knopf(this, QStringLiteral("B_Abbruch"), QStringLiteral("Abbrechen"));
+    L_endgueltig = knopf(this, QStringLiteral("L_endgueltig"),
+                         QStringLiteral("Dateien unwiderruflich löschen (nicht empfohlen)"));
     L_endgueltig->setCheckable(true);
-    B_in_Papierkorb = knopf(QStringLiteral("B_in_Papierkorb"),
-                            QStringLiteral("Datei(en) in den Papierkorb verschieben"), this);
+    B_in_Papierkorb = knopf(this, QStringLiteral("B_in_Papierkorb"),
+                            QStringLiteral("Datei(en) in den Papierkorb verschieben"));
     Label1 = new QLabel(QStringLiteral("Empfehlung: Löschen Sie Dateien im Papierkorb, die älter "
                                        "als zwei Monate sind. Dazu ..."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    B_oeffnen = knopf(QStringLiteral("B_oeffnen"), QStringLiteral("Papierkorb öffnen"), this);
+    B_oeffnen = knopf(this, QStringLiteral("B_oeffnen"), QStringLiteral("Papierkorb öffnen"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include "core/ordner.h"
 #include "core/signaltoene.h"
 #include "files/forms/tform9loeschen.h"
+#include "widgets/knopf.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,13 +28,6 @@ template <class T> T* benannt(T* w, const char* name)
     return w;
 }
 
-QPushButton* knopf(const char* name, const QString& text, QWidget* eltern)
-{
-    auto* k = benannt(new QPushButton(text, eltern), name);
-    k->setAutoDefault(false);
-    return k;
-}
-
 QLabel* beschriftung(const char* name, const QString& text, QWidget* eltern)
 {
     return benannt(new QLabel(text, eltern), name);
@@ -49,10 +43,10 @@ TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
 
     Panel1 = benannt(new QFrame(this), "Panel1");
     Panel1->setAutoFillBackground(true);
-    B_zurueck = knopf("B_zurueck", QStringLiteral("Zurück"), Panel1);
-    B_OK = knopf("B_OK", QStringLiteral("Suchen"), Panel1);
+    B_zurueck = knopf(Panel1, QStringLiteral("B_zurueck"), QStringLiteral("Zurück"));
+    B_OK = knopf(Panel1, QStringLiteral("B_OK"), QStringLiteral("Suchen"));
     B_OK->setDefault(true);
-    Button3 = knopf("Button3", QStringLiteral("Suche stoppen"), Panel1);
+    Button3 = knopf(Panel1, QStringLiteral("Button3"), QStringLiteral("Suche stoppen"));
     L_fertig = beschriftung("L_fertig", QStringLiteral("fertig"), Panel1);
     L_fertig->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: red; font-weight: bold; padding: 2px 8px; }"));
@@ -60,8 +54,9 @@ TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
     CB_auch =
         benannt(new QCheckBox(QStringLiteral("auch Unterordnen durchsuchen"), Panel1), "CB_auch");
     CB_datum = benannt(new QCheckBox(QStringLiteral("Nach Datum geordnet"), Panel1), "CB_datum");
-    Button1 = knopf("Button1", QStringLiteral("Alle löschen"), Panel1);
-    B_vormerken = knopf("B_vormerken", QStringLiteral("Ausgewählte Dateien vormerken"), Panel1);
+    Button1 = knopf(Panel1, QStringLiteral("Button1"), QStringLiteral("Alle löschen"));
+    B_vormerken = knopf(Panel1, QStringLiteral("B_vormerken"),
+                        QStringLiteral("Ausgewählte Dateien vormerken"));
     L_suchdatei = beschriftung("L_suchdatei", QStringLiteral("Datei"), Panel1);
     L_suchdatei->setMinimumWidth(100);
     L_suchdatei->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "core/internetzuordnung.h"
+#include "widgets/knopf.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -17,13 +18,10 @@
 namespace
 {
 
-QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text, bool gross = false)
+// The two buttons that lead on are taller.
+QPushButton* gross(QPushButton* b)
 {
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (gross)
-        b->setMinimumHeight(40);
+    b->setMinimumHeight(40);
     return b;
 }
 
@@ -56,9 +54,9 @@ TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
     E_url = feld(this, QStringLiteral("E_url"));
     Button4 = knopf(this, QStringLiteral("Button4"), QStringLiteral("kopieren"));
     B_lokale_seite =
-        knopf(this, QStringLiteral("B_lokale_seite"), QStringLiteral("Lokale Seite"), true);
+        gross(knopf(this, QStringLiteral("B_lokale_seite"), QStringLiteral("Lokale Seite")));
     Button1 = knopf(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"));
-    Button2 = knopf(this, QStringLiteral("Button2"), QStringLiteral("Internetseite zeigen"), true);
+    Button2 = gross(knopf(this, QStringLiteral("Button2"), QStringLiteral("Internetseite zeigen")));
     Label3 = beschriftung(this, "Label3",
                           QStringLiteral("Falls der Browser sich nicht öffnet: Rufen Sie ihn auf "
                                          "und fügen mit \"Str+V\" die kopierte URL in die "

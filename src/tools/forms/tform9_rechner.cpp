@@ -3,6 +3,7 @@
 #include "core/einstellungen.h"
 #include "platform/plattform.h"
 #include "tools/rechner.h"
+#include "widgets/knopf.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -26,16 +27,6 @@ QString memoText(const QString& text)
     return t;
 }
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    // Enter belongs to the input field; no button may take it as the default.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 } // namespace
 
 TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
@@ -49,11 +40,11 @@ TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     E_ein = new QLineEdit(Panel1);
     E_ein->setObjectName(QStringLiteral("E_ein"));
-    B_close = knopf(Panel1, "B_close", QStringLiteral("Schließen"));
-    B_bsp = knopf(Panel1, "B_bsp", QStringLiteral("Bsp."));
-    B_log = knopf(Panel1, "B_log", QStringLiteral("Logdatei"));
-    B_frage = knopf(Panel1, "B_frage", QStringLiteral("?"));
-    B_rechne = knopf(Panel1, "B_rechne", QStringLiteral("Rechne"));
+    B_close = knopf(Panel1, QStringLiteral("B_close"), QStringLiteral("Schließen"));
+    B_bsp = knopf(Panel1, QStringLiteral("B_bsp"), QStringLiteral("Bsp."));
+    B_log = knopf(Panel1, QStringLiteral("B_log"), QStringLiteral("Logdatei"));
+    B_frage = knopf(Panel1, QStringLiteral("B_frage"), QStringLiteral("?"));
+    B_rechne = knopf(Panel1, QStringLiteral("B_rechne"), QStringLiteral("Rechne"));
     E_aus = new QLineEdit(Panel1);
     E_aus->setObjectName(QStringLiteral("E_aus"));
 
