@@ -3,9 +3,9 @@
 // files to the delete window and the byte view.
 
 #include "../../pictures/bildproben.h"
-#include "core/einstellungen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "core/einstellungen.h"
 #include "core/programm.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
@@ -13,6 +13,7 @@
 #include "editor/forms/tform2reinertext.h"
 #include "files/forms/tform2papierkorb.h"
 #include "files/forms/tform9loeschen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -71,14 +72,7 @@ void imModalenFenster(std::function<void(QWidget*)> f)
 class Dateibefehle : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        QApplication::processEvents();
-    }
+    static void SetUpTestSuite() { kelvo::test::programmfensterErzeugen(true); }
 
     ~Dateibefehle() override
     {
@@ -696,12 +690,13 @@ TEST(DateibefehleZweiProzesse, NebeninstanzZeigtIhreDateiImEditor)
         QByteArray meldungen;
         const auto erscheint = [&](const QString& titel) {
             return ZweiInstanzen::warten([&] {
-                if (sichtbar(titel))
-                    return true;
-                p.waitForFinished(20);
-                meldungen += p.readAllStandardError();
-                return p.state() == QProcess::NotRunning;
-            }) && p.state() != QProcess::NotRunning;
+                       if (sichtbar(titel))
+                           return true;
+                       p.waitForFinished(20);
+                       meldungen += p.readAllStandardError();
+                       return p.state() == QProcess::NotRunning;
+                   }) &&
+                   p.state() != QProcess::NotRunning;
         };
         bool gezeigt = erscheint(fall.editortitel);
         if (!gezeigt && p.state() == QProcess::NotRunning &&
@@ -714,11 +709,11 @@ TEST(DateibefehleZweiProzesse, NebeninstanzZeigtIhreDateiImEditor)
             ASSERT_TRUE(p.waitForStarted(10000));
             gezeigt = erscheint(fall.editortitel);
         }
-        EXPECT_TRUE(gezeigt) << p.state() << " "
-                             << z.xdotool({"search", "--pid", QString::number(p.processId())})
-                                    .toStdString()
-                             << " | " << meldungen.toStdString() << " | "
-                             << Testordner::lesen(d.path() + "/kelvo_gestartet.ini").toStdString();
+        EXPECT_TRUE(gezeigt)
+            << p.state() << " "
+            << z.xdotool({"search", "--pid", QString::number(p.processId())}).toStdString() << " | "
+            << meldungen.toStdString() << " | "
+            << Testordner::lesen(d.path() + "/kelvo_gestartet.ini").toStdString();
         EXPECT_TRUE(ZweiInstanzen::warten([&] { return sichtbar("Nebeninstanz"); }));
         p.terminate();
         EXPECT_TRUE(p.waitForFinished(15000));

@@ -11,6 +11,7 @@
 #include "editor/forms/tform2html.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/forms/tform2bild.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -34,14 +35,7 @@ namespace
 class Hilfe : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        QApplication::processEvents();
-    }
+    static void SetUpTestSuite() { kelvo::test::programmfensterErzeugen(true); }
 
     ~Hilfe() override
     {

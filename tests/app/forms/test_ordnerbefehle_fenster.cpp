@@ -7,6 +7,7 @@
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "files/forms/tform4umbenennen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -47,14 +48,7 @@ void imUmbenennfenster(std::function<void(TForm4umbenennen*)> f)
 class Ordnerbefehle : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        QApplication::processEvents();
-    }
+    static void SetUpTestSuite() { kelvo::test::programmfensterErzeugen(true); }
 
     ~Ordnerbefehle() override
     {

@@ -7,6 +7,7 @@
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -18,12 +19,7 @@ namespace kelvo::test
 class Editorfenster : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(false); }
 
     void SetUp() override
     {

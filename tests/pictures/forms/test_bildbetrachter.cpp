@@ -11,6 +11,7 @@
 
 #include "../bildproben.h"
 #include "fensterhilfen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -82,14 +83,7 @@ int abweichung(const QImage& a, const QImage& b)
 class Betrachter : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        warteBis([] { return Form1->width() > 0; });
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(true); }
     Betrachter()
     {
         Form2bild->schliessen();

@@ -13,6 +13,7 @@
 #include "pictures/kopien.h"
 
 #include "../bildproben.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QDir>
@@ -45,12 +46,7 @@ QStringList namenIn(const QString& ordner)
 class Bildspeichern : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(false); }
     Bildspeichern()
     {
         p.programmeAusfuehren = true;

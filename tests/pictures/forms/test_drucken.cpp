@@ -6,6 +6,7 @@
 #include "pictures/forms/tform2drucken.h"
 
 #include "../bildproben.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QLabel>
@@ -21,12 +22,7 @@ namespace
 class Drucken : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(false); }
     Drucken()
     {
         neu_laden = true;

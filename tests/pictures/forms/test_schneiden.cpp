@@ -13,6 +13,7 @@
 
 #include "../bildproben.h"
 #include "fensterhilfen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -86,14 +87,7 @@ public:
 class Schneiden : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        warteBis([] { return Form1->width() > 0; });
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(true); }
     Schneiden()
     {
         Form3bild->hide();

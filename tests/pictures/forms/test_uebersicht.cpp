@@ -4,6 +4,7 @@
 
 #include "../bildproben.h"
 #include "fensterhilfen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -21,14 +22,7 @@ namespace
 class Uebersicht : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        warteBis([] { return Form1->width() > 0; });
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(true); }
     ~Uebersicht() override
     {
         f.Button2Click();

@@ -1,7 +1,7 @@
-#include "core/einstellungen.h"
-#include "core/explorer.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
+#include "core/einstellungen.h"
+#include "core/explorer.h"
 #include "core/papierkorb.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
@@ -11,6 +11,7 @@
 
 #include "../bildproben.h"
 #include "fensterhilfen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 
 #include <QAction>
@@ -33,14 +34,7 @@ namespace
 class Vorschau : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-        Form1->show();
-        warteBis([] { return Form1->width() > 0; });
-    }
+    static void SetUpTestSuite() { programmfensterErzeugen(true); }
 
     Vorschau()
     {

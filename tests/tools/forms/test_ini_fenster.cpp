@@ -3,6 +3,7 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "core/einstellungen.h"
+#include "programmfenster.h"
 #include "testordner.h"
 #include "tools/forms/tform2ini.h"
 #include "tools/forms/tform99test.h"
@@ -24,12 +25,7 @@ namespace
 class Inifenster : public KelvoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static Testordner ordner;
-        if (!Form1)
-            Fenster_erzeugen();
-    }
+    static void SetUpTestSuite() { kelvo::test::programmfensterErzeugen(false); }
 
     ~Inifenster() override
     {
