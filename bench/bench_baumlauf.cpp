@@ -18,6 +18,7 @@
 #include "core/explorer.h"
 #include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform9suchen.h"
+#include "messung.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
@@ -49,11 +50,7 @@
 namespace
 {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 void schreiben(const QByteArray& pfad, const char* daten, size_t laenge)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the editor's benchmarks share: timing, medians and the lines of a web page.
+// What the benchmarks share: timing, medians and the lines of a web page.
 
 #include <QElapsedTimer>
 #include <QStringList>
