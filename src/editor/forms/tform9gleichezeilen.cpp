@@ -45,35 +45,22 @@ void TForm9gleicheZeilen::zeigen(QByteArrayView text)
 {
     // Numbered straight from the editor's bytes: the memo is filled once, and a no-break
     // space stays what it is.
-    liste(kelvo::gleicheZeilen(text, kelvo::Raender::weg));
-    show();
-    raise();
-    // The list opens at its first line and column: a hidden control may have scrolled its
-    // caret into a view of the wrong size.
-    Memo1->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0L);
-    Memo1->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);
-}
-
-void TForm9gleicheZeilen::liste(const QByteArray& utf8)
-{
+    const QByteArray liste = kelvo::gleicheZeilen(text, kelvo::Raender::weg);
     // The list can be read and copied, not changed. Nobody listens to the memo's changes,
     // so they go unreported (the control would turn each into a QString).
     const long maske = Memo1->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
     Memo1->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     Memo1->setReadOnly(false);
     Memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    Memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
-                         utf8.constData());
+    Memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                         static_cast<unsigned long>(liste.size()), liste.constData());
     Memo1->setReadOnly(true);
     Memo1->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, maske);
     Memo1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
-}
-
-void TForm9gleicheZeilen::gleicheZeilensuchen()
-{
-    const auto laenge = qsizetype(Memo1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const auto* daten = reinterpret_cast<const char*>(
-        Memo1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    // The list is made in full before the memo changes.
-    liste(kelvo::gleicheZeilen(QByteArrayView(daten, laenge)));
+    show();
+    raise();
+    // The list opens at its first line and column: a hidden control may have scrolled its
+    // caret into a view of the wrong size.
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0L);
+    Memo1->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);
 }

@@ -19,11 +19,6 @@ public:
     // Shows the lines of the UTF-8 text trimmed and numbered, each with the number of its
     // next equal line.
     void zeigen(QByteArrayView text);
-    // Numbers the lines that stand in the memo.
-    void gleicheZeilensuchen();
-
-private:
-    void liste(const QByteArray& utf8);
 };
 
 inline TForm9gleicheZeilen* Form9gleicheZeilen = nullptr;
