@@ -3,6 +3,8 @@
 #include "core/internetzuordnung.h"
 #include "fuzzhilfen.h"
 
+#include <QDir>
+
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge)
@@ -16,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge)
     const QString pfad = kelvo::urlZuPfad(z, t[0]);
     if (pfad.contains(QChar(0)))
         std::abort();
-    // The first row answers every address below its server root.
-    if (!pfad.isEmpty() && t[0].startsWith(z.server[0]) &&
-        (!pfad.startsWith(z.lokal[0]) || pfad.contains(QLatin1String("/../")) ||
-         pfad.endsWith(QLatin1String("/.."))))
+    // The first row answers every address below its server root, with a path that stays
+    // inside its local root however its folders are named.
+    const QString wurzel = z.lokal[0].chopped(1);
+    const QString sauber = QDir::cleanPath(pfad);
+    if (!pfad.isEmpty() && t[0].startsWith(z.server[0]) && sauber != wurzel &&
+        !sauber.startsWith(z.lokal[0]))
         std::abort();
     kelvo::pfadZuUrl(z, t[0]);
     kelvo::webfavoritAdresse(t[0]);
