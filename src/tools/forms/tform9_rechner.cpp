@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace
 {
 
@@ -40,6 +42,10 @@ TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     E_ein = new QLineEdit(Panel1);
     E_ein->setObjectName(QStringLiteral("E_ein"));
+    // A line edit cuts its text at 32767 characters without a word, and a cut expression
+    // gives a wrong result (or stores a cut setting): this field takes any length, as the
+    // evaluator does.
+    E_ein->setMaxLength(std::numeric_limits<int>::max());
     B_close = knopf(Panel1, QStringLiteral("B_close"), QStringLiteral("Schließen"));
     B_bsp = knopf(Panel1, QStringLiteral("B_bsp"), QStringLiteral("Bsp."));
     B_log = knopf(Panel1, QStringLiteral("B_log"), QStringLiteral("Logdatei"));
