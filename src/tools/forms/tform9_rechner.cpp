@@ -4,6 +4,7 @@
 #include "platform/plattform.h"
 #include "tools/rechner.h"
 #include "widgets/knopf.h"
+#include "widgets/textfeld.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,8 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace
 {
@@ -40,12 +39,9 @@ TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    E_ein = new QLineEdit(Panel1);
-    E_ein->setObjectName(QStringLiteral("E_ein"));
-    // A line edit cuts its text at 32767 characters without a word, and a cut expression
-    // gives a wrong result (or stores a cut setting): this field takes any length, as the
+    // A cut expression would give a wrong result: the field takes any length, as the
     // evaluator does.
-    E_ein->setMaxLength(std::numeric_limits<int>::max());
+    E_ein = textfeld(Panel1, QStringLiteral("E_ein"));
     B_close = knopf(Panel1, QStringLiteral("B_close"), QStringLiteral("Schließen"));
     B_bsp = knopf(Panel1, QStringLiteral("B_bsp"), QStringLiteral("Bsp."));
     B_log = knopf(Panel1, QStringLiteral("B_log"), QStringLiteral("Logdatei"));
