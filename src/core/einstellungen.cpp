@@ -67,6 +67,9 @@ QString einzeilig(const QString& text)
     zeile.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
     zeile.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
     zeile.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    // Text controls begin a new line at these as well.
+    for (const char16_t umbruch : {u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
+        zeile.replace(QChar(umbruch), QStringLiteral("⏎"));
     return zeile;
 }
 

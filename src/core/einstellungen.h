@@ -24,7 +24,8 @@ namespace kelvo
 
 // Whether text holds a CR or LF: it cannot be one line of a file kept a line an entry.
 bool hatZeilenumbruch(const QString& text);
-// text for a one-line display: each line break (CR, LF or CR LF) shown as "⏎".
+// text for a one-line display: each line break (CR, LF or CR LF, and the other characters at
+// which a text control begins a line) shown as "⏎".
 QString einzeilig(const QString& text);
 
 // Splits file bytes into lines at CR, LF or CR LF.
