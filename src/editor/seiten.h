@@ -15,8 +15,8 @@ QString htmlMaskiert(const QString& text);
 // each followed by an empty line, and the closing tags. Lines end with CR LF.
 QString schriftenseite(const QString& text, const QStringList& familien);
 
-// One list item per entry of the file list, each preceded by CR LF. The file name comes from
-// the entry (which may carry date and size), percent-encoded in the link.
-QString downloadliste(const QStringList& eintraege);
+// One list item per file name (of the file list's entries), each preceded by CR LF, the name
+// percent-encoded in the link.
+QString downloadliste(const QStringList& namen);
 
 } // namespace kelvo

@@ -366,10 +366,7 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     // Names end up in links: simple names first, then the list is taken once for the run.
     Ordner_vereinfachen(ordner);
     Ordner_zeigen(ordner);
-    QStringList namen;
-    for (const QString& eintrag : ordnerAuflisten(ordner, Sortierart).bilder)
-        namen.append(Dateiname_aus_Eintrag(eintrag));
-    const QList<Galeriebild> bilder = galeriebilder(namen);
+    const QList<Galeriebild> bilder = galeriebilder(ordnerAuflisten(ordner, Sortierart).bildnamen);
 
     const QString schluessel = QStringLiteral("Name der Bildergalerie");
     QString titel = Einstellung_lesen(schluessel);

@@ -160,10 +160,7 @@ void TForm1::MI_jahreszahlenClick()
 
 void TForm1::umbenennen(bool bilder)
 {
-    QStringList namen;
-    for (const QString& eintrag : liste(bilder)->ausgewaehlteEintraege())
-        namen << Dateiname_aus_Eintrag(eintrag);
-    Form4umbenennen->Fuellen(aktueller_Ordner(), namen);
+    Form4umbenennen->Fuellen(aktueller_Ordner(), liste(bilder)->ausgewaehlteDateinamen());
     Form4umbenennen->exec();
     Ordner_einlesen(aktueller_Ordner());
 }
