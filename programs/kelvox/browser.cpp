@@ -1,6 +1,7 @@
 #include "kelvox/browser.h"
 
 #include "kelvox/dateien.h"
+#include "kelvox/seitenschutz.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QToolBar>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace kelvox
@@ -19,6 +24,30 @@ namespace kelvox
 
 namespace
 {
+
+// Refuses every local file a page asks for outside its site, whoever asks: the page's own
+// pictures and style sheets pass, a script's XHR for ~/.ssh or /etc/passwd does not. A
+// navigation of the whole view passes, as a link the user follows or types: the page that
+// made it is gone then, and the file shown becomes a page with a site of its own.
+class Seitenwaechter : public QWebEngineUrlRequestInterceptor
+{
+public:
+    Seitenwaechter(const QString& wurzel, QObject* eltern)
+        : QWebEngineUrlRequestInterceptor(eltern), m_wurzel(wurzel)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        if (!Datei_erlaubt(info.requestUrl(), info.firstPartyUrl(), m_wurzel))
+            info.block(true);
+    }
+
+private:
+    const QString m_wurzel;
+};
 
 // Links that ask for a new window open in this one: the editor keeps one browser window.
 class Ansicht : public QWebEngineView
@@ -32,13 +61,22 @@ protected:
 
 } // namespace
 
-TBrowser::TBrowser(const QString& ordner, const QUrl& adresse, QWidget* eltern)
+TBrowser::TBrowser(const QString& ordner, const QUrl& adresse, const QString& wurzel,
+                   QWidget* eltern)
     : QMainWindow(eltern), m_ordner(ordner)
 {
     setObjectName(QStringLiteral("Form_browser"));
     setWindowTitle(QStringLiteral("kelvo-Browser"));
 
     m_ansicht = new Ansicht(this);
+    // A local page keeps its file access (since Qt 5.15 it would lose its own pictures
+    // without it); the guard on the profile draws the line at its site, and nothing local
+    // talks to the web.
+    QWebEngineProfile* profil = m_ansicht->page()->profile();
+    profil->setUrlRequestInterceptor(new Seitenwaechter(wurzel, profil));
+    QWebEngineSettings* einstellungen = m_ansicht->settings();
+    einstellungen->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    einstellungen->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     m_ansicht->setObjectName(QStringLiteral("WebBrowser1"));
     setCentralWidget(m_ansicht);
 

@@ -18,8 +18,11 @@ class TBrowser : public QMainWindow
 {
     Q_OBJECT
 public:
-    // ordner (with a trailing separator) receives "kelvoy.ini".
-    TBrowser(const QString& ordner, const QUrl& adresse, QWidget* eltern = nullptr);
+    // ordner (with a trailing separator) receives "kelvoy.ini". wurzel, when given, is the
+    // root folder of the page's site: its pages may load the files below it, other pages
+    // those of their own folder (see seitenschutz.h).
+    TBrowser(const QString& ordner, const QUrl& adresse, const QString& wurzel = QString(),
+             QWidget* eltern = nullptr);
     ~TBrowser() override;
 
 private:

@@ -1,7 +1,8 @@
 // kelvox: the picture editor and browser that kelvo starts. It works on files in its own
 // folder: "heller" brightens tmp1.bmp into tmp2.bmp; "erweitert" and "beschriften" edit
 // tmp1.png and write tmp2.png on "OK"; without a parameter the white page tmp1.png is
-// composed into tmp2.png; "browser" shows a page and writes its address into kelvoy.ini.
+// composed into tmp2.png; "browser" shows a page (the root folder of its site may follow) and
+// writes its address into kelvoy.ini.
 // The exit status is 0 when the output was written (or the browser ended normally).
 
 #include "kelvox/bearbeiter.h"
@@ -85,7 +86,7 @@ int Bearbeiten(int argc, char** argv, Modus modus)
     return fenster.geschrieben() ? 0 : 1;
 }
 
-int Browser(int argc, char** argv, const QString& eingabe)
+int Browser(int argc, char** argv, const QString& eingabe, const QString& wurzel)
 {
     const Webumgebung u = Webumgebung_bestimmen(
         ::geteuid() == 0, Gpu_vorhanden(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
@@ -98,7 +99,8 @@ int Browser(int argc, char** argv, const QString& eingabe)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Deutsch(app);
-    TBrowser fenster(Programmordner(), Adresse_aus_Eingabe(eingabe, QDir::currentPath()));
+    TBrowser fenster(Programmordner(), Adresse_aus_Eingabe(eingabe, QDir::currentPath()),
+                     wurzel.isEmpty() ? QString() : QDir(wurzel).absolutePath());
     fenster.show();
     return app.exec();
 }
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
     case Modus::Seite:
         return Bearbeiten(argc, argv, aufruf.modus);
     case Modus::Browser:
-        return Browser(argc, argv, aufruf.adresse);
+        return Browser(argc, argv, aufruf.adresse, aufruf.wurzel);
     case Modus::Unbekannt:
         break;
     }

@@ -8,18 +8,18 @@ namespace kelvox
 Aufruf Aufruf_lesen(const QStringList& argumente)
 {
     if (argumente.isEmpty())
-        return {Modus::Seite, {}};
+        return {Modus::Seite, {}, {}};
     const QString& modus = argumente.first();
-    if (modus == QLatin1String("browser") && argumente.size() <= 2)
-        return {Modus::Browser, argumente.value(1)};
+    if (modus == QLatin1String("browser") && argumente.size() <= 3)
+        return {Modus::Browser, argumente.value(1), argumente.value(2)};
     if (argumente.size() != 1)
         return {};
     if (modus == QLatin1String("heller"))
-        return {Modus::Heller, {}};
+        return {Modus::Heller, {}, {}};
     if (modus == QLatin1String("erweitert"))
-        return {Modus::Erweitert, {}};
+        return {Modus::Erweitert, {}, {}};
     if (modus == QLatin1String("beschriften"))
-        return {Modus::Beschriften, {}};
+        return {Modus::Beschriften, {}, {}};
     return {};
 }
 

@@ -13,10 +13,12 @@ enum class Modus { Heller, Erweitert, Beschriften, Seite, Browser, Unbekannt };
 struct Aufruf {
     Modus modus = Modus::Unbekannt;
     QString adresse; // browser only: the path or address given, may be empty
+    QString wurzel;  // browser only: the root folder of the page's site, may be empty
 };
 
 // argumente without the program name: none (compose a page), "heller", "erweitert",
-// "beschriften", or "browser" with at most one path or address.
+// "beschriften", or "browser" with at most one path or address and after it at most the root
+// folder of its site.
 Aufruf Aufruf_lesen(const QStringList& argumente);
 
 struct Webumgebung {

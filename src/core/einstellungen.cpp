@@ -18,16 +18,13 @@ QString Einstellung_lesen(const QString& schluessel)
 
 void Einstellung_schreiben(const QString& schluessel, const QString& wert)
 {
-    if (kelvo::hatZeilenumbruch(schluessel) || kelvo::hatZeilenumbruch(wert)) {
+    if (kelvo::trenntZeilen(schluessel) || kelvo::trenntZeilen(wert)) {
         // Shown once: a folder or picture of such a name is stored again at every visit.
         static QString zuletztAbgelehnt;
         const QString abgelehnt = schluessel + QLatin1Char('=') + wert;
         if (abgelehnt != zuletztAbgelehnt) {
             zuletztAbgelehnt = abgelehnt;
-            Fehler(QLatin1Char('"') +
-                   kelvo::einzeilig(kelvo::hatZeilenumbruch(wert) ? wert : schluessel) +
-                   QStringLiteral("\" enthält einen Zeilenumbruch und kann nicht in den "
-                                  "Einstellungen gespeichert werden."));
+            Fehler(kelvo::umbruchAbgelehnt(kelvo::trenntZeilen(wert) ? wert : schluessel));
         }
         return;
     }
@@ -61,15 +58,28 @@ bool hatZeilenumbruch(const QString& text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+QString umbruchAbgelehnt(const QString& text)
+{
+    return QLatin1Char('"') + einzeilig(text) +
+           QStringLiteral("\" enthält einen Zeilenumbruch und kann nicht in den Einstellungen "
+                          "gespeichert werden.");
+}
+
+bool trenntZeilen(const QString& text)
+{
+    return hatZeilenumbruch(text) || text.contains(QChar::LineSeparator) ||
+           text.contains(QChar::ParagraphSeparator);
+}
+
 QString einzeilig(const QString& text)
 {
     QString zeile = text;
     zeile.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
-    zeile.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
-    zeile.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
-    // Text controls begin a new line at these as well.
-    for (const char16_t umbruch : {u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
-        zeile.replace(QChar(umbruch), QStringLiteral("⏎"));
+    // Text views begin a new line at each of these.
+    for (const QChar umbruch :
+         {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(u'\u0085'),
+          QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        zeile.replace(umbruch, QStringLiteral("⏎"));
     return zeile;
 }
 

@@ -12,8 +12,9 @@ inline QStringList& Einstellungen = kelvo::programmzustand().einstellungen;
 // Value of the first line beginning with key + "="; empty if there is none.
 QString Einstellung_lesen(const QString& schluessel);
 // Replaces or appends key=value; an empty value deletes the key's line. A key or value with a
-// line break (a file named so) would become lines of their own in the file, so it is refused:
-// the old line stays and the user is told, once for each such value.
+// line break (a file named so, see kelvo::trenntZeilen) would become lines of their own in the
+// file or in the settings editor, so it is refused: the old line stays and the user is told,
+// once for each such value.
 void Einstellung_schreiben(const QString& schluessel, const QString& wert);
 
 // Program folder + program name + ("_" + name) + ".ini".
@@ -24,8 +25,13 @@ namespace kelvo
 
 // Whether text holds a CR or LF: it cannot be one line of a file kept a line an entry.
 bool hatZeilenumbruch(const QString& text);
-// text for a one-line display: each line break (CR, LF or CR LF, and the other characters at
-// which a text control begins a line) shown as "⏎".
+// Whether text holds anything some reader of a line takes for its end: CR, LF, or the
+// Unicode line and paragraph separators, which a text view breaks at and gives back as LF.
+bool trenntZeilen(const QString& text);
+// The message that refuses text as (part of) a settings line.
+QString umbruchAbgelehnt(const QString& text);
+// text for a one-line display: each line break (CR, LF, CR LF, U+2028, U+2029, and the vertical
+// tab, form feed and NEL at which text views break as well) shown as "⏎".
 QString einzeilig(const QString& text);
 
 // Splits file bytes into lines at CR, LF or CR LF.

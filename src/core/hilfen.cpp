@@ -384,4 +384,81 @@ QString zahlNachMuster(qint64 n, const char* muster)
     return text;
 }
 
+namespace
+{
+
+// Each character of s that the table names becomes its reference; s itself when there is none.
+template <typename Ersatz> QString ersetzen(const QString& s, Ersatz ersatz)
+{
+    QString ergebnis;
+    qsizetype uebernommen = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QLatin1String r = ersatz(s[i]);
+        if (r.isEmpty())
+            continue;
+        if (ergebnis.isEmpty())
+            ergebnis.reserve(s.size() + 16);
+        ergebnis.append(QStringView(s).mid(uebernommen, i - uebernommen));
+        ergebnis.append(r);
+        uebernommen = i + 1;
+    }
+    if (uebernommen == 0)
+        return s;
+    ergebnis.append(QStringView(s).mid(uebernommen));
+    return ergebnis;
+}
+
+QLatin1String textReferenz(QChar c)
+{
+    switch (c.unicode()) {
+    case '&':
+        return QLatin1String("&amp;");
+    case '<':
+        return QLatin1String("&lt;");
+    case '>':
+        return QLatin1String("&gt;");
+    default:
+        return QLatin1String();
+    }
+}
+
+} // namespace
+
+QString htmlText(const QString& s)
+{
+    return ersetzen(s, textReferenz);
+}
+
+QString htmlAttribut(const QString& s)
+{
+    return ersetzen(s, [](QChar c) {
+        if (c == QLatin1Char('"'))
+            return QLatin1String("&quot;");
+        if (c == QLatin1Char('\''))
+            return QLatin1String("&#39;");
+        return textReferenz(c);
+    });
+}
+
+QString urlPfad(const QString& s)
+{
+    static constexpr char bleibt[] = "/-._~!$()*+,;=@";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QString ergebnis;
+    ergebnis.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool frei = u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                          (u >= '0' && u <= '9') || (u != 0 && std::strchr(bleibt, int(u)));
+        if (frei) {
+            ergebnis.append(c);
+        } else {
+            ergebnis.append(QLatin1Char('%'));
+            ergebnis.append(QLatin1Char(hex[u >> 4]));
+            ergebnis.append(QLatin1Char(hex[u & 0xF]));
+        }
+    }
+    return ergebnis;
+}
+
 } // namespace kelvo

@@ -28,6 +28,18 @@ private:
     QString m_text;
 };
 
+// Names put into generated HTML, each for its place in the page. A file name may hold any
+// character but "/", so every name of the user's goes through one of these on every path.
+// Text between tags: "&", "<" and ">" as references.
+QString htmlText(const QString& s);
+// The value of an attribute in double or single quotes: htmlText and both quotes as references.
+QString htmlAttribut(const QString& s);
+// A relative link to a file (href, src): every ASCII character but letters, digits, "/" and
+// "-._~!$()*+,;=@" is percent-encoded (so "?", "#", "%", ":" and blanks stay part of the name,
+// and the result needs no further escaping inside quotes); other characters stay as they are,
+// for the page is UTF-8.
+QString urlPfad(const QString& s);
+
 } // namespace kelvo
 
 // s from the 1-based position pos to its end (all of s for pos < 1, empty past the end).

@@ -56,6 +56,24 @@ qsizetype kopfLaenge(const QString& adresse)
     return pfad < 0 ? adresse.size() : pfad;
 }
 
+// A decoded rest ("/a/../b") names a file below the root: no NUL, which would cut the name
+// where the system reads it, and no ".." that climbs above the root ("%2e%2e" decodes to one).
+bool bleibtUnterDerWurzel(const QString& rest)
+{
+    if (rest.contains(QChar(0)))
+        return false;
+    int tiefe = 0;
+    for (const QStringView teil : QStringView(rest).split(QLatin1Char('/'))) {
+        if (teil == QLatin1String(".."))
+            --tiefe;
+        else if (!teil.isEmpty() && teil != QLatin1String("."))
+            ++tiefe;
+        if (tiefe < 0)
+            return false;
+    }
+    return true;
+}
+
 QString einstellungOder(const QString& schluessel, const QString& vorgabe)
 {
     const QString wert = Einstellung_lesen(schluessel).trimmed();
@@ -107,6 +125,17 @@ QString pfadZuUrl(const Internetzuordnung& z, const QString& pfad)
     return QString();
 }
 
+QString seitenwurzel(const Internetzuordnung& z, const QString& pfad)
+{
+    for (int k = 0; k < Internetzuordnung::zeilen; ++k) {
+        const QString lokal = ohneSchlussstrich(z.lokal[k]);
+        if (!lokal.isEmpty() && !ohneSchlussstrich(z.server[k]).isEmpty() &&
+            !restUnter(pfad, lokal).isNull())
+            return lokal;
+    }
+    return QString();
+}
+
 QString urlZuPfad(const Internetzuordnung& z, const QString& url)
 {
     QString adresse = url.trimmed();
@@ -124,6 +153,8 @@ QString urlZuPfad(const Internetzuordnung& z, const QString& url)
         if (rest.isNull())
             continue;
         const QString dekodiert = QUrl::fromPercentEncoding(rest.toUtf8());
+        if (!bleibtUnterDerWurzel(dekodiert))
+            return QString();
         if (lokal.endsWith(QLatin1Char('/')))
             return lokal + dekodiert.mid(1);
         return lokal + dekodiert;

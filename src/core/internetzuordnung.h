@@ -27,9 +27,13 @@ void internetzuordnungSchreiben(const Internetzuordnung& z);
 // below the root keeps its case and is percent-encoded; the server root is taken as typed.
 // Empty when no row maps the path.
 QString pfadZuUrl(const Internetzuordnung& z, const QString& pfad);
+// The local root of the row pfadZuUrl takes for pfad (without a trailing separator), or
+// empty: the folder whose files make the page's site.
+QString seitenwurzel(const Internetzuordnung& z, const QString& pfad);
 // The mirror image: the first row whose server root is the address or a folder above it
 // (scheme and host compared without regard to case). Query and fragment are dropped and the
-// rest is percent-decoded. Empty when no row maps the address.
+// rest is percent-decoded. Empty when no row maps the address, and when the decoded path
+// would leave the row's local root ("..") or holds a NUL.
 QString urlZuPfad(const Internetzuordnung& z, const QString& url);
 
 enum class Favoritenart { Lokal, Web };

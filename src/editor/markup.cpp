@@ -1,5 +1,7 @@
 #include "editor/markup.h"
 
+#include "core/hilfen.h"
+
 #include <array>
 
 namespace kelvo
@@ -280,9 +282,10 @@ QString Bildtags_erzeugen(const QStringList& namen,
         const QString ohneEndung = punkt >= 0 ? name.left(punkt) : name;
         ergebnis += QStringLiteral("<img style=\"border-radius: 18px; float: left; "
                                    "margin-right:0.5em;\" src=\"http://?\?\?/") +
-                    name + QStringLiteral("\" width=") + QString::number(g.width()) +
-                    QStringLiteral(" height=") + QString::number(g.height()) +
-                    QStringLiteral(" alt=\"") + ohneEndung + QStringLiteral("\">\r\n");
+                    kelvo::urlPfad(name) + QStringLiteral("\" width=") +
+                    QString::number(g.width()) + QStringLiteral(" height=") +
+                    QString::number(g.height()) + QStringLiteral(" alt=\"") +
+                    kelvo::htmlAttribut(ohneEndung) + QStringLiteral("\">\r\n");
     }
     return ergebnis;
 }

@@ -97,6 +97,7 @@ QString wochentageFett(const QString& text);
 
 // MI_Bild_einfuegenClick: image tags for the selected picture names in list order; groesse
 // gives a picture's size in pixels (the size of the error picture for an unreadable file).
-// The placeholder folder "http://???/" is left for the user to replace.
+// The placeholder folder "http://???/" is left for the user to replace. The name is escaped
+// for the link and for the alt text.
 QString Bildtags_erzeugen(const QStringList& namen,
                           const std::function<QSize(const QString& name)>& groesse);

@@ -9,6 +9,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
 #include "pictures/jpegdrehung.h"
+#include "pictures/jpegkodierung.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -222,6 +223,13 @@ bool gedrehtSpeichern(const QImage& bild, const QString& pfad)
     if (regulaereDateiOeffnen(pfad, datei))
         jpeg = datei.read(bildSpeicherGrenze);
     datei.close();
+    // A damaged JPEG decodes with grey or smeared parts; turned and saved, they would replace
+    // what is still in the file for good.
+    if (jpeg.startsWith("\xFF\xD8") && !jpegFehlerfrei(jpeg)) {
+        Fehler(QStringLiteral("\"") + pfad +
+               QStringLiteral("\" ist beschädigt und wird nicht gedreht."));
+        return false;
+    }
     const QByteArray exif = exifSegment(jpeg);
     QByteArray neu = jpegVerlustfreiDrehen(jpeg, lage - gespeicherteLage);
     if (neu.isEmpty() && jpeg.startsWith("\xFF\xD8")) {

@@ -71,7 +71,8 @@ void lageZuruecksetzen();
 // Saves the turned current picture bild (Bildpuffer1 after its turns) as pfad with the
 // extension ".jpg". A JPEG is turned losslessly from its file, its EXIF block kept with
 // orientation 1; where the block size forbids that it is encoded at quality 95 with the EXIF
-// block. Other files take als_JPG_speichern. A failure shows "Fehler1: Nicht gespeichert!".
+// block. Other files take als_JPG_speichern. A failure shows "Fehler1: Nicht gespeichert!";
+// a JPEG that does not decode cleanly is left as it is, with a message.
 bool gedrehtSpeichern(const QImage& bild, const QString& pfad);
 
 // Forgets the preview copy and any edit of the current picture (a new picture, the start

@@ -1,6 +1,5 @@
 #include "pictures/galerie.h"
 
-#include "core/bildhilfen.h"
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
@@ -10,8 +9,10 @@
 #include "core/signaltoene.h"
 #include "core/stapel.h"
 #include "pictures/bilddatei.h"
+#include "pictures/jpegdrehung.h"
 #include "pictures/vorschaubild.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
@@ -192,6 +193,20 @@ const Kopfstueck kopf_cafe[] = {
     {Kopfstueck::Text, "<div class=\"zentral\">"},
 };
 
+// The beginning of every picture page, up to its title: it also tells a page of a gallery
+// from a file of the user's that happens to have its name.
+constexpr char seitenanfang[] =
+    "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n  <head>\r\n    <meta charset=\"utf-8\">\r\n    "
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <style "
+    "type=\"text/css\">\r\n       body {font-family:Arial,Helvetica,sans-serif;font-size:0.75em;  "
+    "      background-color:black;margin:0;padding:0;}\r\n       a:link {color:white;}\r\n       "
+    "a:visited {color:white;}\r\n       .gr {font-size:1.5em;font-weight:bold;}\r\n        "
+    "p{color:white;margin:0;margin-bottom:-1em;}        img{border-radius: 18px;}\r\n       "
+    ".zentral {text-align:center;}\r\n     </style>\r\n    <title>";
+
+// The comment in every thumbnail of a gallery.
+constexpr char vorschaumarke[] = "kelvo Bildergalerie";
+
 template <size_t N>
 QString zusammensetzen(const Kopfstueck (&stuecke)[N], const QString& titel, const QString& datum)
 {
@@ -274,36 +289,28 @@ QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum)
 QString bildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
                   const QString& uebersicht, const QString& naechsteSeite, const QString& bildname)
 {
-    return QStringLiteral(
-               "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n  <head>\r\n    <meta "
-               "charset=\"utf-8\">\r\n    <meta http-equiv=\"Content-Type\" content=\"text/html; "
-               "charset=utf-8\">\r\n    <style type=\"text/css\">\r\n       body "
-               "{font-family:Arial,Helvetica,sans-serif;font-size:0.75em;        "
-               "background-color:black;margin:0;padding:0;}\r\n       a:link {color:white;}\r\n    "
-               "   a:visited {color:white;}\r\n       .gr {font-size:1.5em;font-weight:bold;}\r\n  "
-               "      p{color:white;margin:0;margin-bottom:-1em;}        img{border-radius: "
-               "18px;}\r\n       .zentral {text-align:center;}\r\n     </style>\r\n    <title>") +
-           titel + QStringLiteral(" Bild: ") + QString::number(nummer) +
-           QStringLiteral("</title>\r\n") + QStringLiteral("  </head>\r\n") +
-           QStringLiteral("<body class=\"zentral\">\r\n") + QStringLiteral("<a href=\"") +
-           vorherigeSeite +
+    const QString naechste = urlPfad(naechsteSeite);
+    return QString::fromLatin1(seitenanfang) + titel + QStringLiteral(" Bild: ") +
+           QString::number(nummer) + QStringLiteral("</title>\r\n") +
+           QStringLiteral("  </head>\r\n") + QStringLiteral("<body class=\"zentral\">\r\n") +
+           QStringLiteral("<a href=\"") + urlPfad(vorherigeSeite) +
            QStringLiteral(
                "\"><span class=\"gr\">V</span>orhergehendes Bild</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") + uebersicht +
+           QStringLiteral("<a href=\"") + urlPfad(uebersicht) +
            QStringLiteral("\"><span class=\"gr\">Ü</span>bersicht</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") + naechsteSeite +
+           QStringLiteral("<a href=\"") + naechste +
            QStringLiteral("\"><span class=\"gr\">N</span>ächstes Bild (=Klick auf Bild)</a>\r\n") +
-           QStringLiteral("<p></p>\r\n") + QStringLiteral("<br><a href=\"") + naechsteSeite +
-           QStringLiteral("\"><img border=\"0\" src=\"") + bildname + QStringLiteral("\" alt=\"") +
-           bildname + QStringLiteral("\"></a>\r\n") + QStringLiteral("</body>\r\n") +
-           QStringLiteral("</html>");
+           QStringLiteral("<p></p>\r\n") + QStringLiteral("<br><a href=\"") + naechste +
+           QStringLiteral("\"><img border=\"0\" src=\"") + urlPfad(bildname) +
+           QStringLiteral("\" alt=\"") + htmlAttribut(bildname) + QStringLiteral("\"></a>\r\n") +
+           QStringLiteral("</body>\r\n") + QStringLiteral("</html>");
 }
 
 QString uebersichtszeile(const QString& seite, const QString& vorschau, const QString& masse,
                          const QString& bildname)
 {
-    return QStringLiteral("<a href=\"") + seite + QStringLiteral("\">") +
-           QStringLiteral("<img src=\"") + vorschau + QStringLiteral("\" ") + masse +
+    return QStringLiteral("<a href=\"") + urlPfad(seite) + QStringLiteral("\">") +
+           QStringLiteral("<img src=\"") + urlPfad(vorschau) + QStringLiteral("\" ") + masse +
            QStringLiteral(" alt=\"") + nur_Ziffern(bildname) + QStringLiteral("\"> </a>");
 }
 
@@ -321,7 +328,9 @@ bool istGaleriedatei(const QString& name)
     return name.startsWith(QLatin1String("zz_")) || name.startsWith(QLatin1String("zzz_"));
 }
 
-QList<Galeriebild> galeriebilder(const QStringList& namen)
+QList<Galeriebild>
+galeriebilder(const QStringList& namen,
+              const std::function<bool(const QString& vorschau, const QString& seite)>& frei)
 {
     QList<Galeriebild> bilder;
     QSet<QString> vergeben;
@@ -331,18 +340,48 @@ QList<Galeriebild> galeriebilder(const QStringList& namen)
         // A second picture of the same base name takes its extension into its names, and a
         // number where even that is taken.
         const QString basis = basisname(name);
-        QString eigene = basis;
         const QString endung = name.mid(basis.size() + 1);
-        for (int n = 1; vergeben.contains(eigene.toLower()); ++n) {
+        const auto vorschau = [](const QString& e) {
+            return QStringLiteral("zz_") + e + QStringLiteral(".jpg");
+        };
+        const auto seite = [](const QString& e) {
+            return QStringLiteral("zzz_") + e + QStringLiteral(".html");
+        };
+        QString eigene = basis;
+        for (int n = 1; vergeben.contains(eigene.toLower()) ||
+                        (frei && !frei(vorschau(eigene), seite(eigene)));
+             ++n) {
             eigene = basis + QLatin1Char('_') + endung;
             if (n > 1)
                 eigene += QLatin1Char('_') + QString::number(n);
         }
         vergeben.insert(eigene.toLower());
-        bilder.append({name, QStringLiteral("zz_") + eigene + QStringLiteral(".jpg"),
-                       QStringLiteral("zzz_") + eigene + QStringLiteral(".html")});
+        bilder.append({name, vorschau(eigene), seite(eigene)});
     }
     return bilder;
+}
+
+QByteArray vorschaubildMarkieren(const QByteArray& jpeg)
+{
+    if (jpeg.isEmpty())
+        return jpeg;
+    const QByteArray text(vorschaumarke);
+    QByteArray kommentar("\xFF\xFE", 2);
+    kommentar += char((text.size() + 2) >> 8);
+    kommentar += char((text.size() + 2) & 0xFF);
+    return segmentEinfuegen(jpeg, kommentar + text);
+}
+
+bool istGaleriedateiVonKelvo(const QString& pfad)
+{
+    QFile datei;
+    if (!regulaereDateiOeffnen(pfad, datei))
+        return false;
+    // Both marks lie in the first bytes of a file.
+    const QByteArray anfang = datei.read(4096);
+    if (anfang.startsWith(seitenanfang))
+        return true;
+    return jpegKommentare(anfang).contains(QByteArray(vorschaumarke));
 }
 
 void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Galerieumgebung& u)
@@ -366,7 +405,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     // Names end up in links: simple names first, then the list is taken once for the run.
     Ordner_vereinfachen(ordner);
     Ordner_zeigen(ordner);
-    const QList<Galeriebild> bilder = galeriebilder(ordnerAuflisten(ordner, Sortierart).bildnamen);
+    const QStringList namen = ordnerAuflisten(ordner, Sortierart).bildnamen;
+    QList<Galeriebild> bilder = galeriebilder(namen);
 
     const QString schluessel = QStringLiteral("Name der Bildergalerie");
     QString titel = Einstellung_lesen(schluessel);
@@ -393,61 +433,101 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
         fortschritt(QString());
         return;
     }
+    // A file of the user's under a thumbnail's or page's name (a photo zz_urlaub.jpg beside
+    // urlaub.png) is replaced only when the user says so; otherwise that picture's files take
+    // other names.
+    const auto fremd = [&ordner](const QString& name) {
+        const QFileInfo info(ordner + name);
+        return (info.exists() || info.isSymLink()) && !istGaleriedateiVonKelvo(ordner + name);
+    };
+    QStringList fremde;
+    for (const Galeriebild& b : bilder) {
+        for (const QString& name : {b.vorschau, b.seite}) {
+            if (fremd(name))
+                fremde.append(name);
+        }
+    }
+    if (!fremde.isEmpty() &&
+        !Frage(QStringLiteral("Dateien ersetzen?"),
+               QStringLiteral("Diese Dateien hat nicht die Bildergalerie geschrieben:\r\n") +
+                   fremde.join(zeilenende) +
+                   QStringLiteral("\r\n\r\nSollen sie durch Vorschaubilder und Seiten der Galerie "
+                                  "ersetzt werden? Bei \"Nein\" bleiben sie, und die Galerie "
+                                  "nimmt andere Namen."))) {
+        bilder = galeriebilder(namen, [&fremd](const QString& vorschau, const QString& seite) {
+            return !fremd(vorschau) && !fremd(seite);
+        });
+    }
 
-    // Thumbnails and pages are made on all cores; the overview grows in the list's order.
+    // Thumbnails first, on all cores. Only a picture whose thumbnail was written gets a page
+    // and a place in the overview, so no link leads to a missing or placeholder thumbnail.
     const int n = int(bilder.size());
     std::vector<QSize> groessen(static_cast<size_t>(n));
-    std::vector<char> gelesen(size_t(n), 0);
     QStringList fehler;
-    QStringList zeilen{galeriekopf(art, titel, datum)};
-    QStringList breiten;
-    Stapelauftrag auftrag;
-    auftrag.anzahl = n;
-    auftrag.warten = u.warten;
-    const auto seiteVon = [&](int i) { return i < 0 || i >= n ? uebersicht : bilder[i].seite; };
-    auftrag.arbeit = [&](int i) -> QString {
+    Stapelauftrag vorschauen;
+    vorschauen.anzahl = n;
+    vorschauen.warten = u.warten;
+    vorschauen.arbeit = [&](int i) -> QString {
         const Galeriebild& b = bilder[i];
-        const QString seite =
-            bildseite(titel, i + 1, seiteVon(i - 1), uebersicht, seiteVon(i + 1), b.bild);
-        QString grund;
-        if (!atomarSchreiben(ordner + b.seite, alsZeilen({entitaeten(seite)}), &grund))
-            return ordner + b.seite + QStringLiteral(" Nicht gespeichert! ") + grund;
         const QImage vorschau = vorschaubildLaden(ordner + b.bild, 200);
         if (vorschau.isNull())
-            return QString(); // the tolerant loader takes over on the calling thread
-        gelesen[size_t(i)] = 1;
-        if (!atomarSchreiben(ordner + b.vorschau, alsJpeg(vorschau, 80), &grund))
+            return QStringLiteral("Kann \"") + ordner + b.bild +
+                   QStringLiteral("\" nicht einlesen!");
+        QString grund;
+        const QByteArray jpeg = vorschaubildMarkieren(alsJpeg(vorschau, 80));
+        if (jpeg.isEmpty() || !atomarSchreiben(ordner + b.vorschau, jpeg, &grund))
             return ordner + b.vorschau + QStringLiteral(" Nicht gespeichert! ") + grund;
         groessen[size_t(i)] = vorschau.size();
         return QString();
     };
-    auftrag.fertig = [&](int i, const QString& f) {
-        const Galeriebild& b = bilder[i];
-        if (!f.isEmpty()) {
-            fehler.append(f);
-        } else if (!gelesen[size_t(i)]) {
-            // Not a picture the codecs read: its thumbnail shows the error picture.
-            QImage bild;
-            Fehlerbild(bild, ordner + b.bild, QStringLiteral("Bild kann nicht geladen werden!"));
-            const QImage vorschau = vorschaubildAusBild(bild, 200);
-            QString grund;
-            if (atomarSchreiben(ordner + b.vorschau, alsJpeg(vorschau, 80), &grund))
-                groessen[size_t(i)] = vorschau.size();
-            else
-                fehler.append(ordner + b.vorschau + QStringLiteral(" Nicht gespeichert! ") + grund);
-            fehler.append(QStringLiteral("Kann \"") + ordner + b.bild +
-                          QStringLiteral("\" nicht einlesen!"));
-        }
-        breiten.append(QString::number(groessen[size_t(i)].width()));
-        zeilen.append(
-            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
-        fortschritt(ordner + b.vorschau);
+    vorschauen.fertig = [&](int i, const QString&) {
+        fortschritt(ordner + bilder[i].vorschau);
         return true;
     };
-    stapelAbarbeiten(auftrag);
+    fehler += stapelAbarbeiten(vorschauen).fehler;
     // One tone for the whole series: a tone per picture would take longer than the pictures.
     if (n > 0)
         Signalton();
+
+    // The pages, linked among the pictures that have a thumbnail.
+    std::vector<int> mitVorschau;
+    for (int i = 0; i < n; ++i) {
+        if (groessen[size_t(i)].isValid())
+            mitVorschau.push_back(i);
+    }
+    const int m = int(mitVorschau.size());
+    const auto seiteVon = [&](int k) {
+        return k < 0 || k >= m ? uebersicht : bilder[mitVorschau[size_t(k)]].seite;
+    };
+    std::vector<char> seiteGeschrieben(size_t(m), 0);
+    Stapelauftrag seiten;
+    seiten.anzahl = m;
+    seiten.warten = u.warten;
+    seiten.arbeit = [&](int k) -> QString {
+        const Galeriebild& b = bilder[mitVorschau[size_t(k)]];
+        const QString seite =
+            bildseite(titel, k + 1, seiteVon(k - 1), uebersicht, seiteVon(k + 1), b.bild);
+        QString grund;
+        if (!atomarSchreiben(ordner + b.seite, alsZeilen({entitaeten(seite)}), &grund))
+            return ordner + b.seite + QStringLiteral(" Nicht gespeichert! ") + grund;
+        seiteGeschrieben[size_t(k)] = 1;
+        return QString();
+    };
+    fehler += stapelAbarbeiten(seiten).fehler;
+
+    QStringList zeilen{galeriekopf(art, titel, datum)};
+    QStringList breiten;
+    std::vector<int> inUebersicht;
+    for (int k = 0; k < m; ++k) {
+        if (!seiteGeschrieben[size_t(k)])
+            continue;
+        const int i = mitVorschau[size_t(k)];
+        const Galeriebild& b = bilder[i];
+        inUebersicht.push_back(i);
+        breiten.append(QString::number(groessen[size_t(i)].width()));
+        zeilen.append(
+            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
+    }
 
     const QStringList schluss{QStringLiteral("</div><!-- zentral -->\r\n</body>"),
                               QStringLiteral("</html>")};
@@ -474,11 +554,11 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
                        "es aus, was besser ist.\r\nDie Breite der Bilder beträgt:\r\n") +
             breiten.join(zeilenende));
     if (gleich) {
-        int m = 0;
+        int breiteste = 0;
         for (const QString& b : breiten)
-            m = std::max(m, b.toInt());
+            breiteste = std::max(breiteste, b.toInt());
         bool verbreitert = false;
-        for (int i = 0; i < n; ++i) {
+        for (const int i : inUebersicht) {
             const QString pfad = ordner + bilder[i].vorschau;
             QImageReader leser(pfad);
             QImage vorschau;
@@ -486,19 +566,21 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
                 continue;
             const int w = vorschau.width();
             const int h = vorschau.height();
-            if (h < w || w == m)
+            if (h < w || w == breiteste)
                 continue;
             QString grund;
-            if (!atomarSchreiben(pfad, alsJpeg(vorschaubildVerbreitern(vorschau, m), 80), &grund)) {
+            const QByteArray jpeg =
+                vorschaubildMarkieren(alsJpeg(vorschaubildVerbreitern(vorschau, breiteste), 80));
+            if (jpeg.isEmpty() || !atomarSchreiben(pfad, jpeg, &grund)) {
                 fehler.append(pfad + QStringLiteral(" Nicht gespeichert! ") + grund);
                 continue;
             }
             verbreitert = true;
             const QString alt = QStringLiteral("width=\"%1\"").arg(w);
-            const QString neu = QStringLiteral("width=\"%1\"").arg(m);
+            const QString neu = QStringLiteral("width=\"%1\"").arg(breiteste);
+            const QString verweis = urlPfad(bilder[i].vorschau);
             for (QString& zeile : zeilen) {
-                const qsizetype stelle =
-                    zeile.contains(bilder[i].vorschau) ? zeile.indexOf(alt) : -1;
+                const qsizetype stelle = zeile.contains(verweis) ? zeile.indexOf(alt) : -1;
                 if (stelle >= 0)
                     zeile.replace(stelle, alt.size(), neu);
             }

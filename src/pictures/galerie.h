@@ -19,10 +19,12 @@ enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe };
 QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum);
 
 // The page of one picture (before the entity conversion, without line end after "</html>").
+// The names are put in as links and alternative text, escaped for their place.
 QString bildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
                   const QString& uebersicht, const QString& naechsteSeite, const QString& bildname);
 
-// The overview line of one picture; masse is Vorschau_Masse's text (or empty).
+// The overview line of one picture; masse is Vorschau_Masse's text (or empty). The names are
+// put in as links, escaped.
 QString uebersichtszeile(const QString& seite, const QString& vorschau, const QString& masse,
                          const QString& bildname);
 
@@ -40,8 +42,16 @@ struct Galeriebild {
     QString vorschau;
     QString seite;
 };
-// The gallery's pictures from the file names of the picture list, in its order.
-QList<Galeriebild> galeriebilder(const QStringList& namen);
+// The gallery's pictures from the file names of the picture list, in its order. A picture
+// whose names frei refuses (files the gallery may not replace) takes other names as well.
+QList<Galeriebild>
+galeriebilder(const QStringList& namen,
+              const std::function<bool(const QString& vorschau, const QString& seite)>& frei = {});
+
+// The files of a gallery carry kelvo's mark: a comment in the thumbnails, and the pages are
+// known by their own beginning. Only files so marked are replaced without a question.
+QByteArray vorschaubildMarkieren(const QByteArray& jpeg);
+bool istGaleriedateiVonKelvo(const QString& pfad);
 
 // What the gallery needs of the windows; every entry may be empty.
 struct Galerieumgebung {
@@ -56,7 +66,8 @@ struct Galerieumgebung {
 };
 
 // The command: asks, gives the folder's files simple names, asks for title and date, writes
-// thumbnails, pages and the overview page, and offers to widen the portrait thumbnails.
+// thumbnails, pages and the overview page, and offers to widen the portrait thumbnails. A
+// picture whose thumbnail could not be written gets no page and no place in the overview.
 // Failures are shown together at the end.
 void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordner, const Galerieumgebung& u);
 

@@ -11,25 +11,38 @@ struct Exifstelle {
     qsizetype laenge = 0;
 };
 
-Exifstelle exifSuchen(const QByteArray& jpeg)
+// Calls segment(marke, anfang, laenge) with the position and length of each segment's content
+// before the picture data, while it returns true. A length that reaches past the bytes ends
+// the walk.
+template <typename F> void segmenteDurchgehen(const QByteArray& jpeg, F segment)
 {
     const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
-    const qsizetype n = jpeg.size();
+    const size_t n = size_t(jpeg.size());
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return {};
-    qsizetype i = 2;
-    while (i + 4 <= n && d[i] == 0xFF) {
+        return;
+    size_t i = 2;
+    while (n - i >= 4 && d[i] == 0xFF) {
         const uchar marke = d[i + 1];
         if (marke == 0xDA || marke == 0xD9)
             break; // the picture data begins: no more metadata
-        const qsizetype laenge = (d[i + 2] << 8) | d[i + 3];
-        if (laenge < 2 || i + 2 + laenge > n)
+        const size_t laenge = size_t(d[i + 2] << 8 | d[i + 3]);
+        if (laenge < 2 || laenge > n - i - 2)
             break;
-        if (marke == 0xE1 && laenge >= 8 && jpeg.mid(i + 4, 6) == QByteArray("Exif\0\0", 6))
-            return {i + 4, laenge - 2};
+        if (!segment(marke, qsizetype(i + 4), qsizetype(laenge - 2)))
+            break;
         i += 2 + laenge;
     }
-    return {};
+}
+
+Exifstelle exifSuchen(const QByteArray& jpeg)
+{
+    Exifstelle e;
+    segmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
+        if (marke == 0xE1 && laenge >= 6 && jpeg.mid(anfang, 6) == QByteArray("Exif\0\0", 6))
+            e = {anfang, laenge};
+        return e.anfang < 0;
+    });
+    return e;
 }
 
 // Offset of the orientation value in jpeg, -1 when there is none; big says the byte order.
@@ -144,6 +157,17 @@ QByteArray exifSegment(const QByteArray& jpeg)
     if (e.anfang < 0)
         return {};
     return jpeg.mid(e.anfang - 4, e.laenge + 4);
+}
+
+QList<QByteArray> jpegKommentare(const QByteArray& jpeg)
+{
+    QList<QByteArray> kommentare;
+    segmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
+        if (marke == 0xFE)
+            kommentare.append(jpeg.mid(anfang, laenge));
+        return true;
+    });
+    return kommentare;
 }
 
 QByteArray segmentEinfuegen(const QByteArray& jpeg, const QByteArray& segment)

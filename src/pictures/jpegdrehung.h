@@ -3,6 +3,7 @@
 // pixels stay exactly what they were), the EXIF block is kept and its orientation set to 1.
 
 #include <QByteArray>
+#include <QList>
 
 namespace kelvo
 {
@@ -15,6 +16,9 @@ bool exifOrientierungAufEins(QByteArray& jpeg);
 
 // The whole EXIF segment (marker, length and content), empty when there is none.
 QByteArray exifSegment(const QByteArray& jpeg);
+
+// The contents of the comment segments (COM) before the picture data, in their order.
+QList<QByteArray> jpegKommentare(const QByteArray& jpeg);
 
 // jpeg with segment inserted after its start marker and an APP0 block that follows it.
 QByteArray segmentEinfuegen(const QByteArray& jpeg, const QByteArray& segment);

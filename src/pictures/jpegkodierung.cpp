@@ -3,8 +3,8 @@
 #include <QTransform>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -29,50 +29,72 @@ void fehlerAusgang(j_common_ptr info)
 
 void stillesMelden(j_common_ptr /*info*/) {}
 
-// Output into a byte array owned by the caller: libjpeg's own memory destination keeps its
-// growing buffer to itself until the end, so after an error jump it could not be freed.
+// Output into a buffer of malloc's that the caller frees on every way out, after success and
+// after an error jump alike (libjpeg's own memory destination would lose its buffer in a jump).
+// Nothing here has a destructor, so a jump skips none.
 struct Bytesenke {
     jpeg_destination_mgr mgr;
-    QByteArray* bytes;
-    qsizetype geschrieben;
+    JOCTET* daten;
+    size_t kapazitaet;
+    size_t laenge;
 };
 
-constexpr qsizetype senkenschritt = 1 << 16;
+constexpr size_t senkenschritt = size_t(1) << 16;
 
 void senkeBeginnen(j_compress_ptr info)
 {
     auto* s = reinterpret_cast<Bytesenke*>(info->dest);
-    s->bytes->resize(senkenschritt);
-    s->geschrieben = 0;
-    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data());
-    s->mgr.free_in_buffer = size_t(senkenschritt);
+    if (!s->daten) {
+        s->daten = static_cast<JOCTET*>(std::malloc(senkenschritt));
+        if (!s->daten)
+            ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+        s->kapazitaet = senkenschritt;
+    }
+    s->mgr.next_output_byte = s->daten;
+    s->mgr.free_in_buffer = s->kapazitaet;
 }
 
 boolean senkeLeer(j_compress_ptr info)
 {
     auto* s = reinterpret_cast<Bytesenke*>(info->dest);
-    // Called only when the whole buffer is full.
-    s->geschrieben = s->bytes->size();
-    s->bytes->resize(s->bytes->size() * 2);
-    s->mgr.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes->data() + s->geschrieben);
-    s->mgr.free_in_buffer = size_t(s->bytes->size() - s->geschrieben);
+    // Called only when the whole buffer is full. A failed realloc leaves the old block to
+    // the caller.
+    auto* neu = static_cast<JOCTET*>(std::realloc(s->daten, s->kapazitaet * 2));
+    if (!neu)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 1);
+    s->daten = neu;
+    s->mgr.next_output_byte = neu + s->kapazitaet;
+    s->mgr.free_in_buffer = s->kapazitaet;
+    s->kapazitaet *= 2;
     return TRUE;
 }
 
 void senkeBeenden(j_compress_ptr info)
 {
     auto* s = reinterpret_cast<Bytesenke*>(info->dest);
-    s->bytes->resize(s->bytes->size() - qsizetype(s->mgr.free_in_buffer));
+    s->laenge = s->kapazitaet - s->mgr.free_in_buffer;
 }
 
-void senkeSetzen(j_compress_ptr info, Bytesenke& senke, QByteArray& bytes)
+void senkeSetzen(j_compress_ptr info, Bytesenke& senke)
 {
-    senke.bytes = &bytes;
-    senke.geschrieben = 0;
+    senke.daten = nullptr;
+    senke.kapazitaet = 0;
+    senke.laenge = 0;
     senke.mgr.init_destination = senkeBeginnen;
     senke.mgr.empty_output_buffer = senkeLeer;
     senke.mgr.term_destination = senkeBeenden;
     info->dest = &senke.mgr;
+}
+
+// The written bytes; frees the buffer.
+QByteArray senkeAbgeben(Bytesenke& senke, bool fertig)
+{
+    QByteArray bytes;
+    if (fertig && senke.daten)
+        bytes = QByteArray(reinterpret_cast<const char*>(senke.daten), qsizetype(senke.laenge));
+    std::free(senke.daten);
+    senke.daten = nullptr;
+    return bytes;
 }
 
 void fehlerzielEinrichten(Fehlerziel& ziel)
@@ -91,7 +113,9 @@ quint32 lesen(const uchar* p, int bytes, bool intel)
     return w;
 }
 
-// The orientation tag of the first image directory of an EXIF block ("Exif\0\0" + TIFF).
+// The orientation tag of the first image directory of an EXIF block ("Exif\0\0" + TIFF). The
+// offsets come from the file: each is compared in size_t with what is left of the block, so
+// none can wrap past its end.
 int ausrichtungAusExif(const uchar* d, size_t n)
 {
     if (n < 14 || std::memcmp(d, "Exif\0\0", 6) != 0)
@@ -101,14 +125,13 @@ int ausrichtungAusExif(const uchar* d, size_t n)
     const bool intel = tiff[0] == 'I' && tiff[1] == 'I';
     if (!intel && !(tiff[0] == 'M' && tiff[1] == 'M'))
         return 1;
-    const quint32 ifd = lesen(tiff + 4, 4, intel);
-    if (ifd + 2 > laenge)
+    const size_t ifd = lesen(tiff + 4, 4, intel);
+    if (ifd > laenge || laenge - ifd < 2)
         return 1;
-    const quint32 anzahl = lesen(tiff + ifd, 2, intel);
-    for (quint32 i = 0; i < anzahl; ++i) {
-        const size_t e = ifd + 2 + size_t(i) * 12;
-        if (e + 12 > laenge)
-            break;
+    const size_t anzahl = lesen(tiff + ifd, 2, intel);
+    const size_t platz = (laenge - ifd - 2) / 12;
+    for (size_t i = 0; i < anzahl && i < platz; ++i) {
+        const size_t e = ifd + 2 + i * 12;
         if (lesen(tiff + e, 2, intel) == 0x0112) {
             const quint32 wert = lesen(tiff + e + 8, 2, intel);
             return wert >= 1 && wert <= 8 ? int(wert) : 1;
@@ -127,6 +150,155 @@ int ausrichtungAusMarken(jpeg_decompress_struct& info)
         }
     }
     return 1;
+}
+
+// The three functions with a jump target hold nothing with a destructor: libjpeg's error exit
+// jumps back over their frames, and whatever they fill lives with their callers.
+
+bool kodierenRoh(const QImage& bild, int qualitaet, bool halbeFarbe, Fehlerziel& fehler,
+                 Bytesenke& senke)
+{
+    jpeg_compress_struct aus;
+    aus.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    senke.daten = nullptr;
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_compress(&aus);
+        return false;
+    }
+    jpeg_create_compress(&aus);
+    senkeSetzen(&aus, senke);
+    aus.image_width = JDIMENSION(bild.width());
+    aus.image_height = JDIMENSION(bild.height());
+    aus.input_components = 3;
+    aus.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&aus);
+    jpeg_set_quality(&aus, qualitaet, TRUE);
+    // jpeg_set_defaults stores colour at half resolution; thumbnails keep it whole.
+    for (int i = 0; i < aus.num_components && !halbeFarbe; ++i) {
+        aus.comp_info[i].h_samp_factor = 1;
+        aus.comp_info[i].v_samp_factor = 1;
+    }
+    aus.optimize_coding = TRUE;
+    jpeg_start_compress(&aus, TRUE);
+    while (aus.next_scanline < aus.image_height) {
+        JSAMPROW zeile = const_cast<uchar*>(bild.constScanLine(int(aus.next_scanline)));
+        jpeg_write_scanlines(&aus, &zeile, 1);
+    }
+    jpeg_finish_compress(&aus);
+    jpeg_destroy_compress(&aus);
+    return true;
+}
+
+bool neuKodierenRoh(const JOCTET* quelle, size_t laenge, int qualitaet, Fehlerziel& fehler,
+                    Bytesenke& senke)
+{
+    // Both halves report to one error manager, so that one jump target serves both.
+    jpeg_decompress_struct ein;
+    jpeg_compress_struct aus;
+    ein.err = &fehler.mgr;
+    aus.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    senke.daten = nullptr;
+    // Set after the jump target, so it must survive the jump.
+    volatile bool angelegt = false;
+    if (setjmp(fehler.sprung)) {
+        if (angelegt)
+            jpeg_destroy_compress(&aus);
+        jpeg_destroy_decompress(&ein);
+        return false;
+    }
+    jpeg_create_decompress(&ein);
+    jpeg_mem_src(&ein, quelle, static_cast<unsigned long>(laenge));
+    jpeg_save_markers(&ein, JPEG_COM, 0xFFFF);
+    jpeg_save_markers(&ein, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&ein, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&ein, TRUE);
+    // Colours stay in the family they were stored in.
+    switch (ein.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        ein.out_color_space = JCS_GRAYSCALE;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        ein.out_color_space = JCS_CMYK;
+        break;
+    default:
+        ein.out_color_space = JCS_RGB;
+        break;
+    }
+    jpeg_start_decompress(&ein);
+
+    jpeg_create_compress(&aus);
+    angelegt = true;
+    senkeSetzen(&aus, senke);
+    aus.image_width = ein.output_width;
+    aus.image_height = ein.output_height;
+    aus.input_components = ein.output_components;
+    aus.in_color_space = ein.out_color_space;
+    jpeg_set_defaults(&aus);
+    jpeg_set_quality(&aus, qualitaet, TRUE);
+    // A JFIF block only where the photo had one: EXIF readers expect their block first.
+    aus.write_JFIF_header = ein.saw_JFIF_marker;
+    if (ein.saw_JFIF_marker) {
+        aus.density_unit = ein.density_unit;
+        aus.X_density = ein.X_density;
+        aus.Y_density = ein.Y_density;
+    }
+    jpeg_start_compress(&aus, TRUE);
+    for (jpeg_saved_marker_ptr m = ein.marker_list; m; m = m->next)
+        jpeg_write_marker(&aus, m->marker, m->data, m->data_length);
+
+    // The rows come from libjpeg's own pool, which jpeg_destroy_decompress frees.
+    constexpr JDIMENSION buendel = 16;
+    const JSAMPARRAY zeilen =
+        (*ein.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&ein), JPOOL_IMAGE,
+                                 ein.output_width * JDIMENSION(ein.output_components), buendel);
+    while (ein.output_scanline < ein.output_height) {
+        const JDIMENSION gelesen = jpeg_read_scanlines(&ein, zeilen, buendel);
+        jpeg_write_scanlines(&aus, zeilen, gelesen);
+    }
+    jpeg_finish_decompress(&ein);
+    // A cut or damaged photo decodes with warnings and grey or smeared blocks: coding that
+    // again would make the damage permanent.
+    if (fehler.mgr.num_warnings > 0) {
+        (*fehler.mgr.format_message)(reinterpret_cast<j_common_ptr>(&ein), fehler.text);
+        std::longjmp(fehler.sprung, 1);
+    }
+    jpeg_finish_compress(&aus);
+    jpeg_destroy_compress(&aus);
+    jpeg_destroy_decompress(&ein);
+    return true;
+}
+
+bool fehlerfreiRoh(const JOCTET* jpeg, size_t laenge, Fehlerziel& fehler)
+{
+    jpeg_decompress_struct ein;
+    ein.err = &fehler.mgr;
+    fehlerzielEinrichten(fehler);
+    if (setjmp(fehler.sprung)) {
+        jpeg_destroy_decompress(&ein);
+        return false;
+    }
+    jpeg_create_decompress(&ein);
+    jpeg_mem_src(&ein, jpeg, static_cast<unsigned long>(laenge));
+    jpeg_read_header(&ein, TRUE);
+    // All the coded data is read at any scale; at an eighth hardly any pixels are made.
+    ein.scale_num = 1;
+    ein.scale_denom = 8;
+    jpeg_start_decompress(&ein);
+    const JSAMPARRAY zeile =
+        (*ein.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&ein), JPOOL_IMAGE,
+                                 ein.output_width * JDIMENSION(ein.output_components), 1);
+    while (ein.output_scanline < ein.output_height)
+        jpeg_read_scanlines(&ein, zeile, 1);
+    jpeg_finish_decompress(&ein);
+    if (fehler.mgr.num_warnings > 0) {
+        (*fehler.mgr.format_message)(reinterpret_cast<j_common_ptr>(&ein), fehler.text);
+        std::longjmp(fehler.sprung, 1);
+    }
+    jpeg_destroy_decompress(&ein);
+    return true;
 }
 
 } // namespace
@@ -265,123 +437,34 @@ QByteArray jpegKodieren(const QImage& bildEin, int qualitaet, bool halbeFarbe)
     if (bild.isNull())
         return QByteArray();
     Fehlerziel fehler;
-    jpeg_compress_struct aus;
-    aus.err = &fehler.mgr;
-    fehlerzielEinrichten(fehler);
-    QByteArray bytes;
     Bytesenke senke;
-    if (setjmp(fehler.sprung)) {
-        jpeg_destroy_compress(&aus);
-        return QByteArray();
-    }
-    jpeg_create_compress(&aus);
-    senkeSetzen(&aus, senke, bytes);
-    aus.image_width = JDIMENSION(bild.width());
-    aus.image_height = JDIMENSION(bild.height());
-    aus.input_components = 3;
-    aus.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&aus);
-    jpeg_set_quality(&aus, qualitaet, TRUE);
-    // jpeg_set_defaults stores colour at half resolution; thumbnails keep it whole.
-    for (int i = 0; i < aus.num_components && !halbeFarbe; ++i) {
-        aus.comp_info[i].h_samp_factor = 1;
-        aus.comp_info[i].v_samp_factor = 1;
-    }
-    aus.optimize_coding = TRUE;
-    jpeg_start_compress(&aus, TRUE);
-    while (aus.next_scanline < aus.image_height) {
-        JSAMPROW zeile = const_cast<uchar*>(bild.constScanLine(int(aus.next_scanline)));
-        jpeg_write_scanlines(&aus, &zeile, 1);
-    }
-    jpeg_finish_compress(&aus);
-    jpeg_destroy_compress(&aus);
-    return bytes;
+    const bool fertig = kodierenRoh(bild, qualitaet, halbeFarbe, fehler, senke);
+    return senkeAbgeben(senke, fertig);
 }
 
 bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, QString* fehlertext)
 {
-    // Both halves report to one error manager, so that one jump target serves both.
     Fehlerziel fehler;
-    jpeg_decompress_struct ein;
-    jpeg_compress_struct aus;
-    ein.err = &fehler.mgr;
-    aus.err = &fehler.mgr;
-    fehlerzielEinrichten(fehler);
-    // Set after the jump target, so it must survive the jump.
-    volatile bool angelegt = false;
     Bytesenke senke;
-    QByteArray bytes;
-    if (setjmp(fehler.sprung)) {
-        if (fehlertext)
-            *fehlertext = QString::fromLocal8Bit(fehler.text);
-        if (angelegt)
-            jpeg_destroy_compress(&aus);
-        jpeg_destroy_decompress(&ein);
-        return false;
-    }
-    jpeg_create_decompress(&ein);
-    jpeg_mem_src(&ein, reinterpret_cast<const uchar*>(quelle.constData()), quelle.size());
-    jpeg_save_markers(&ein, JPEG_COM, 0xFFFF);
-    jpeg_save_markers(&ein, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&ein, JPEG_APP0 + 2, 0xFFFF);
-    jpeg_read_header(&ein, TRUE);
-    // Colours stay in the family they were stored in.
-    switch (ein.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        ein.out_color_space = JCS_GRAYSCALE;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        ein.out_color_space = JCS_CMYK;
-        break;
-    default:
-        ein.out_color_space = JCS_RGB;
-        break;
-    }
-    jpeg_start_decompress(&ein);
+    const bool fertig = neuKodierenRoh(reinterpret_cast<const JOCTET*>(quelle.constData()),
+                                       size_t(quelle.size()), qualitaet, fehler, senke);
+    if (fertig)
+        ziel = senkeAbgeben(senke, true);
+    else
+        senkeAbgeben(senke, false);
+    if (!fertig && fehlertext)
+        *fehlertext = QString::fromLocal8Bit(fehler.text);
+    return fertig;
+}
 
-    jpeg_create_compress(&aus);
-    angelegt = true;
-    senkeSetzen(&aus, senke, bytes);
-    aus.image_width = ein.output_width;
-    aus.image_height = ein.output_height;
-    aus.input_components = ein.output_components;
-    aus.in_color_space = ein.out_color_space;
-    jpeg_set_defaults(&aus);
-    jpeg_set_quality(&aus, qualitaet, TRUE);
-    // A JFIF block only where the photo had one: EXIF readers expect their block first.
-    aus.write_JFIF_header = ein.saw_JFIF_marker;
-    if (ein.saw_JFIF_marker) {
-        aus.density_unit = ein.density_unit;
-        aus.X_density = ein.X_density;
-        aus.Y_density = ein.Y_density;
-    }
-    jpeg_start_compress(&aus, TRUE);
-    for (jpeg_saved_marker_ptr m = ein.marker_list; m; m = m->next)
-        jpeg_write_marker(&aus, m->marker, m->data, m->data_length);
-
-    constexpr int buendel = 16;
-    const size_t zeilenbreite = size_t(ein.output_width) * size_t(ein.output_components);
-    std::vector<JSAMPLE> zeilen(zeilenbreite * buendel);
-    JSAMPROW zeiger[buendel];
-    for (int i = 0; i < buendel; ++i)
-        zeiger[i] = zeilen.data() + size_t(i) * zeilenbreite;
-    while (ein.output_scanline < ein.output_height) {
-        const JDIMENSION gelesen = jpeg_read_scanlines(&ein, zeiger, buendel);
-        jpeg_write_scanlines(&aus, zeiger, gelesen);
-    }
-    jpeg_finish_decompress(&ein);
-    // A cut or damaged photo decodes with warnings and grey or smeared blocks: coding that
-    // again would make the damage permanent.
-    if (fehler.mgr.num_warnings > 0) {
-        (*fehler.mgr.format_message)(reinterpret_cast<j_common_ptr>(&ein), fehler.text);
-        std::longjmp(fehler.sprung, 1);
-    }
-    jpeg_finish_compress(&aus);
-    jpeg_destroy_compress(&aus);
-    jpeg_destroy_decompress(&ein);
-    ziel = std::move(bytes);
-    return true;
+bool jpegFehlerfrei(const QByteArray& jpeg, QString* fehlertext)
+{
+    Fehlerziel fehler;
+    const bool ok = fehlerfreiRoh(reinterpret_cast<const JOCTET*>(jpeg.constData()),
+                                  size_t(jpeg.size()), fehler);
+    if (!ok && fehlertext)
+        *fehlertext = QString::fromLocal8Bit(fehler.text);
+    return ok;
 }
 
 } // namespace kelvo

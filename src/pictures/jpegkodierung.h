@@ -45,4 +45,9 @@ QByteArray jpegKodieren(const QImage& bild, int qualitaet, bool halbeFarbe = fal
 // (a damaged or cut file is never coded again).
 bool jpegNeuKodieren(const QByteArray& quelle, int qualitaet, QByteArray& ziel, QString* fehler);
 
+// True when the JPEG bytes decode without an error or a warning of the library. A file cut
+// short or damaged still shows as a picture (grey or smeared where data is missing); such a
+// picture is never written back over its file. fehler receives the library's reason.
+bool jpegFehlerfrei(const QByteArray& jpeg, QString* fehler = nullptr);
+
 } // namespace kelvo

@@ -39,6 +39,11 @@ QString kompressionszeile(qint64 neu, qint64 alt, const QString& name, bool erse
                     : QStringLiteral(" Datei unverändert, da Ersparnis < 10%"));
 }
 
+QString verknuepfungszeile(const QString& name)
+{
+    return QLatin1Char(' ') + name + QStringLiteral(" übersprungen, da Verknüpfung");
+}
+
 bool istJpegName(const QString& name)
 {
     return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
@@ -48,6 +53,14 @@ bool istJpegName(const QString& name)
 Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
 {
     Kompressionsergebnis e;
+    // The new version would replace the link by a file of its own and leave the photo it
+    // names as it was.
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        e.verknuepfung = true;
+        return e;
+    }
     const QString nichtGelesen =
         QStringLiteral("Kann \"") + pfad + QStringLiteral("\" nicht einlesen!");
     QByteArray alt;
@@ -65,9 +78,7 @@ Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
     e.neu = neu.size();
     if (!kompressionLohnt(e.alt, e.neu))
         return e;
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) {
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         e.fehler = pfad + QStringLiteral(" Nicht gespeichert!");
         return e;
     }
@@ -127,7 +138,8 @@ void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen
         fortschritt(jpegs[i]);
         if (fehler.isEmpty()) {
             const Kompressionsergebnis& e = ergebnisse[size_t(i)];
-            protokoll.append(kompressionszeile(e.neu, e.alt, jpegs[i], e.ersetzt));
+            protokoll.append(e.verknuepfung ? verknuepfungszeile(jpegs[i])
+                                            : kompressionszeile(e.neu, e.alt, jpegs[i], e.ersetzt));
             if (u.protokoll)
                 u.protokoll(protokoll.join(QStringLiteral("\r\n")));
         }

@@ -18,6 +18,8 @@ bool kompressionLohnt(qint64 alt, qint64 neu);
 
 // The log line of one photo.
 QString kompressionszeile(qint64 neu, qint64 alt, const QString& name, bool ersetzt);
+// The log line of a photo that is a symbolic link.
+QString verknuepfungszeile(const QString& name);
 
 // JPEG by its extension (".jpg", ".jpeg", any case).
 bool istJpegName(const QString& name);
@@ -26,6 +28,8 @@ struct Kompressionsergebnis {
     qint64 alt = 0;
     qint64 neu = 0;
     bool ersetzt = false;
+    // A symbolic link: left alone, neither the link nor the file it names is written.
+    bool verknuepfung = false;
     // Empty when the photo was handled (replaced or left as it was).
     QString fehler;
 };

@@ -90,6 +90,20 @@ bool desktopeintragLesen(const QString& pfad, Desktopeintrag& eintrag)
     return true;
 }
 
+// One word for a POSIX shell whatever the text holds: in single quotes, where nothing is
+// special but the single quote itself, which closes, is escaped and reopens.
+QString fuerShellZitiert(const QString& text)
+{
+    QString ergebnis = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            ergebnis += QStringLiteral("'\\''");
+        else
+            ergebnis += c;
+    }
+    return ergebnis + QLatin1Char('\'');
+}
+
 } // namespace
 
 Programmtabelle programmtabelleLesen()
@@ -134,12 +148,13 @@ int freieZeile(const Programmtabelle& tabelle)
 QStringList execArgumente(const QString& exec, const QString& datei, const QString& name,
                           const QString& icon, const QString& eintrag)
 {
-    // First the words, quotes removed and their escapes resolved; a field code counts only
-    // outside quotes, where it stands for whole arguments.
-    struct Wort {
+    // First the words, each as its pieces in and out of quotes, quotes removed and their
+    // escapes resolved; a field code alone in a bare word stands for whole arguments.
+    struct Teil {
         QString text;
         bool zitiert = false;
     };
+    using Wort = QList<Teil>;
     QList<Wort> woerter;
     Wort wort;
     bool hatWort = false;
@@ -147,7 +162,7 @@ QStringList execArgumente(const QString& exec, const QString& datei, const QStri
         const QChar c = exec[i];
         if (c == QLatin1Char('"')) {
             hatWort = true;
-            wort.zitiert = true;
+            Teil teil{QString(), true};
             bool geschlossen = false;
             for (++i; i < exec.size(); ++i) {
                 const QChar z = exec[i];
@@ -158,18 +173,21 @@ QStringList execArgumente(const QString& exec, const QString& datei, const QStri
                 if (z == QLatin1Char('\\') && i + 1 < exec.size() &&
                     QStringLiteral("\"`$\\").contains(exec[i + 1]))
                     ++i;
-                wort.text += exec[i];
+                teil.text += exec[i];
             }
             if (!geschlossen)
                 return {};
+            wort << teil;
         } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
             if (hatWort)
                 woerter << wort;
-            wort = Wort();
+            wort.clear();
             hatWort = false;
         } else {
             hatWort = true;
-            wort.text += c;
+            if (wort.isEmpty() || wort.last().zitiert)
+                wort << Teil();
+            wort.last().text += c;
         }
     }
     if (hatWort)
@@ -179,8 +197,8 @@ QStringList execArgumente(const QString& exec, const QString& datei, const QStri
     QStringList argumente;
     bool dateiGegeben = false;
     for (const Wort& w : woerter) {
-        if (!w.zitiert) {
-            const QString& t = w.text;
+        if (w.size() == 1 && !w[0].zitiert) {
+            const QString& t = w[0].text;
             if (t == QLatin1String("%f") || t == QLatin1String("%F")) {
                 argumente << datei;
                 dateiGegeben = true;
@@ -197,40 +215,48 @@ QStringList execArgumente(const QString& exec, const QString& datei, const QStri
                 continue;
             }
         }
-        // Codes inside a word (or inside quotes) become text; unknown and deprecated ones
-        // vanish.
+        // Codes inside a word become text; unknown and deprecated ones vanish. Quoted text is
+        // mostly a command line for a shell (sh -c "wc -c %f"), so there a value is quoted
+        // for the shell as GLib does, and a name like a$(rm x) stays a name.
         QString text;
-        for (qsizetype i = 0; i < w.text.size(); ++i) {
-            if (w.text[i] != QLatin1Char('%') || i + 1 == w.text.size()) {
-                text += w.text[i];
-                continue;
-            }
-            const QChar code = w.text[++i];
-            switch (code.unicode()) {
-            case '%':
-                text += QLatin1Char('%');
-                break;
-            case 'f':
-            case 'F':
-                text += datei;
-                dateiGegeben = true;
-                break;
-            case 'u':
-            case 'U':
-                text += url;
-                dateiGegeben = true;
-                break;
-            case 'c':
-                text += name;
-                break;
-            case 'k':
-                text += eintrag;
-                break;
-            default:
-                break;
+        bool zitiert = false;
+        for (const Teil& teil : w) {
+            zitiert = zitiert || teil.zitiert;
+            const auto einsetzen = [&teil](const QString& wert) {
+                return teil.zitiert ? fuerShellZitiert(wert) : wert;
+            };
+            const QString& t = teil.text;
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                if (t[i] != QLatin1Char('%') || i + 1 == t.size()) {
+                    text += t[i];
+                    continue;
+                }
+                switch (t[++i].unicode()) {
+                case '%':
+                    text += QLatin1Char('%');
+                    break;
+                case 'f':
+                case 'F':
+                    text += einsetzen(datei);
+                    dateiGegeben = true;
+                    break;
+                case 'u':
+                case 'U':
+                    text += einsetzen(url);
+                    dateiGegeben = true;
+                    break;
+                case 'c':
+                    text += einsetzen(name);
+                    break;
+                case 'k':
+                    text += einsetzen(eintrag);
+                    break;
+                default:
+                    break;
+                }
             }
         }
-        if (!text.isEmpty() || w.zitiert)
+        if (!text.isEmpty() || zitiert)
             argumente << text;
     }
     if (argumente.isEmpty())

@@ -39,8 +39,10 @@ struct Programmaufruf {
 
 // How a program of the table opens datei: an executable gets the file as its one argument; a
 // desktop entry runs its Exec line with the field codes filled in (%f %F the path, %u %U its
-// file URL, %c the name, %k the entry's path, %i the icon option; the others are dropped). An
-// Exec line without a file code gets the path appended. Empty programm when the entry has no
+// file URL, %c the name, %k the entry's path, %i the icon option; the others are dropped).
+// Inside quotes a value is quoted for the shell (the quoted text is often a shell's command
+// line); nothing is run through a shell here. An Exec line without a file code gets the path
+// appended. Empty programm when the entry has no
 // usable Exec line or cannot be read.
 Programmaufruf programmaufruf(const QString& programm, const QString& datei);
 

@@ -79,7 +79,10 @@ TEST_F(Einstellungstest, ZeilenumbruchKannKeineEinstellungEinschleusen)
 {
     // A picture named "x.jpg⏎Schriftgroesse=48" must not become a setting of its own.
     Einstellungen = {"Zuletzt gezeigtes Bild (vollstaendiger Pfad)=/alt.jpg"};
-    for (const QString wert : {"/b/x.jpg\nSchriftgroesse=48", "/b/x.jpg\rSchriftgroesse=48"}) {
+    // The settings editor breaks lines at U+2028 and U+2029 as well.
+    for (const QString wert :
+         {"/b/x.jpg\nSchriftgroesse=48", "/b/x.jpg\rSchriftgroesse=48",
+          "/b/x.jpg\u2028Schriftgroesse=48", "/b/x.jpg\u2029Schriftgroesse=48"}) {
         Einstellung_schreiben("Zuletzt gezeigtes Bild (vollstaendiger Pfad)", wert);
         Einstellung_schreiben("Zuletzt gezeigtes Bild (vollstaendiger Pfad)", wert);
     }
@@ -90,6 +93,8 @@ TEST_F(Einstellungstest, ZeilenumbruchKannKeineEinstellungEinschleusen)
         "\" enthält einen Zeilenumbruch und kann nicht in den Einstellungen gespeichert werden.";
     EXPECT_EQ(p.meldungstexte(),
               (QStringList{"\"/b/x.jpg⏎Schriftgroesse=48" + hinten,
+                           "\"/b/x.jpg⏎Schriftgroesse=48" + hinten,
+                           "\"/b/x.jpg⏎Schriftgroesse=48" + hinten,
                            "\"/b/x.jpg⏎Schriftgroesse=48" + hinten, "\"a⏎b" + hinten}));
 
     // Nor can a line that reached the list some other way split in the file.

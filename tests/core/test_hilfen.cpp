@@ -123,6 +123,33 @@ TEST(Namen, PfadVereinfachenLaesstOrdnerUndEndung)
     EXPECT_EQ(Schraegstriche("/a/b\\c.jpg"), "/a/b\\c.jpg");
 }
 
+TEST(Namen, HtmlJeNachStelleMaskiert)
+{
+    // A name that would open a tag, end an attribute or change the link's meaning if it went
+    // into a page as it is.
+    const QString boese = QStringLiteral("x\"><img src=q onerror=alert('a&b')>.jpg");
+    EXPECT_EQ(kelvo::htmlText(boese),
+              QStringLiteral("x\"&gt;&lt;img src=q onerror=alert('a&amp;b')&gt;.jpg"));
+    EXPECT_EQ(kelvo::htmlAttribut(boese),
+              QStringLiteral("x&quot;&gt;&lt;img src=q onerror=alert(&#39;a&amp;b&#39;)&gt;.jpg"));
+    EXPECT_EQ(kelvo::urlPfad(boese),
+              QStringLiteral("x%22%3E%3Cimg%20src=q%20onerror=alert(%27a%26b%27)%3E.jpg"));
+    const std::pair<const char*, const char*> pfade[] = {
+        {"javascript:alert(1).jpg", "javascript%3Aalert(1).jpg"},
+        {"50% #2?.jpg", "50%25%20%232%3F.jpg"},
+        {"a\\b\tc\x7F.jpg", "a%5Cb%09c%7F.jpg"},
+        {"ordner/Grüße~1.jpg", "ordner/Grüße~1.jpg"},
+        {"img_0012-a.jpg", "img_0012-a.jpg"},
+    };
+    for (const auto& [ein, aus] : pfade)
+        EXPECT_EQ(kelvo::urlPfad(QString::fromUtf8(ein)), QString::fromUtf8(aus)) << ein;
+    // Ordinary names pass unchanged, so pages of simple names stay as they were.
+    for (const char* name : {"zz_img_0012.jpg", "Grüße.html", ""}) {
+        EXPECT_EQ(kelvo::htmlText(QString::fromUtf8(name)), QString::fromUtf8(name));
+        EXPECT_EQ(kelvo::htmlAttribut(QString::fromUtf8(name)), QString::fromUtf8(name));
+    }
+}
+
 TEST(Umbruch, ZeileUmbrechen)
 {
     struct Fall {

@@ -53,10 +53,23 @@ TEST(Internetzuordnung, PfadZuUrlUndZurueck)
         const QString pfad = QString::fromUtf8(f.pfad);
         const QString url = QString::fromUtf8(f.url);
         EXPECT_EQ(kelvo::pfadZuUrl(z, pfad), url) << f.pfad;
+        // The site of a mapped page is its row's local root.
+        EXPECT_EQ(kelvo::seitenwurzel(z, pfad).isEmpty(), url.isEmpty()) << f.pfad;
         if (!url.isEmpty()) {
             EXPECT_EQ(kelvo::urlZuPfad(z, url), pfad) << f.url;
         }
     }
+}
+
+TEST(Internetzuordnung, SeitenwurzelIstDieLokaleWurzelDerZeile)
+{
+    const kelvo::Internetzuordnung z = tabelle({
+        {"/home/u/web/", "https://example.org/"},
+        {"/home/u/web/intern", "https://intern.example.org"},
+    });
+    EXPECT_EQ(kelvo::seitenwurzel(z, "/home/u/web/intern/a.html"), "/home/u/web");
+    EXPECT_EQ(kelvo::seitenwurzel(z, "/home/u/web"), "/home/u/web");
+    EXPECT_EQ(kelvo::seitenwurzel(z, "/home/u/webseite/a.html"), "");
 }
 
 TEST(Internetzuordnung, UrlZuPfad)
@@ -74,6 +87,14 @@ TEST(Internetzuordnung, UrlZuPfad)
         {"https://example.org/blog/a.html", "/home/u/web/blog/a.html"},
         {"https://example.organic/a.html", ""},
         {"http://example.org/a.html", ""},
+        // Nothing above the root, written or encoded, and no name cut short by a NUL.
+        {"https://example.org/%2e%2e/%2e%2e/etc/passwd", ""},
+        {"https://example.org/Sub/%2E%2E/%2e%2e/%2e%2e/etc/passwd", ""},
+        {"https://example.org/a/..%2f..%2f/etc/passwd", ""},
+        {"https://example.org/../web2/a.html", ""},
+        {"https://example.org/geheim.txt%00.html", ""},
+        {"https://example.org/Sub/%2e%2e/a.html", "/home/u/web/Sub/../a.html"},
+        {"https://example.org/x..y/.../a.html", "/home/u/web/x..y/.../a.html"},
         {"", ""},
     };
     for (const auto& [url, pfad] : faelle)

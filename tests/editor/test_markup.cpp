@@ -169,7 +169,22 @@ TEST(Markup, Bildtags)
         QStringLiteral("<img style=\"border-radius: 18px; float: left; margin-right:0.5em;\" ");
     EXPECT_EQ(tags, stil + "src=\"http://?\?\?/a.jpg\" width=640 height=480 alt=\"a\">\r\n" +
                         "\r\n<br>" + stil +
-                        "src=\"http://?\?\?/Urlaub 2.Tag.png\" width=10 height=20 "
+                        "src=\"http://?\?\?/Urlaub%202.Tag.png\" width=10 height=20 "
                         "alt=\"Urlaub 2.Tag\">\r\n");
+    // A name is a link in src and text in alt, never markup of its own.
+    const QString boese = Bildtags_erzeugen({QStringLiteral("x\"><img src=q onerror=alert(1)>.jpg"),
+                                             QStringLiteral("<script>'a'#1%.jpg")},
+                                            [](const QString&) { return QSize(1, 1); });
+    EXPECT_EQ(boese.count(QStringLiteral("<img")), 2) << boese.toStdString();
+    EXPECT_FALSE(boese.contains(QStringLiteral("<script"))) << boese.toStdString();
+    EXPECT_TRUE(boese.contains(
+        QStringLiteral("src=\"http://?\?\?/x%22%3E%3Cimg%20src=q%20onerror=alert(1)%3E.jpg\"")))
+        << boese.toStdString();
+    EXPECT_TRUE(
+        boese.contains(QStringLiteral("alt=\"x&quot;&gt;&lt;img src=q onerror=alert(1)&gt;\"")))
+        << boese.toStdString();
+    EXPECT_TRUE(
+        boese.contains(QStringLiteral("src=\"http://?\?\?/%3Cscript%3E%27a%27%231%25.jpg\"")))
+        << boese.toStdString();
     EXPECT_EQ(Bildtags_erzeugen({}, [](const QString&) { return QSize(); }), QString());
 }

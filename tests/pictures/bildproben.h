@@ -54,6 +54,23 @@ inline QByteArray jpegMitOrientierung(const QImage& bild, int orientierung)
     return jpeg;
 }
 
+// A JPEG whose EXIF block points its first directory at versatz, which may lie far past the
+// block: a reader that adds such an offset in 32 bits wraps around and reads outside the block.
+inline QByteArray jpegMitIfdVersatz(const QImage& bild, quint32 versatz, bool intel)
+{
+    QByteArray tiff = intel ? QByteArray("II\x2A\0", 4) : QByteArray("MM\0\x2A", 4);
+    for (int i = 0; i < 4; ++i)
+        tiff += char((versatz >> (intel ? 8 * i : 24 - 8 * i)) & 0xFF);
+    tiff += QByteArray(8, '\0');
+    const QByteArray inhalt = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1 += char((inhalt.size() + 2) >> 8);
+    app1 += char((inhalt.size() + 2) & 0xFF);
+    QByteArray jpeg = kodiert(bild, "jpeg");
+    jpeg.insert(2, app1 + inhalt);
+    return jpeg;
+}
+
 // A valid small JPEG whose frame header claims w x h pixels.
 inline QByteArray jpegMitBehaupteterGroesse(int w, int h)
 {

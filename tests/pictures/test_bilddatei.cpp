@@ -196,7 +196,8 @@ TEST_F(Bilddatei, KonverterergebnisGiltNurNachStatusNull)
     const QString konvertierdatei = t.pfad("programm/kelvo.bmp");
     // One argument per switch, the switch with its leading blank.
     const QByteArray kopie = "[ $# = 2 ] && [ \"${2%%=*}\" = ' /convert' ] || exit 9\n"
-                             "cp '" + gut.toUtf8() + "' \"${2#*=}\"\n";
+                             "cp '" +
+                             gut.toUtf8() + "' \"${2#*=}\"\n";
     struct Fall {
         const char* name;
         QByteArray zeilen;
@@ -232,8 +233,7 @@ TEST_F(Bilddatei, KonverterergebnisGiltNurNachStatusNull)
 TEST_F(Bilddatei, FremdesFormatUeberDenEingebautenKonverter)
 {
     p.programmeAusfuehren = true;
-    const char* format =
-        QImageWriter::supportedImageFormats().contains("webp") ? "webp" : "tiff";
+    const char* format = QImageWriter::supportedImageFormats().contains("webp") ? "webp" : "tiff";
     const QString pfad =
         t.datei(QStringLiteral("foto.") + format, kodiert(zweifarbig(64, 48), format));
     QImage bild;
@@ -552,6 +552,32 @@ TEST_F(Bilddatei, BildLadenBehaeltDenZustandDesselbenBildes)
     EXPECT_EQ(Bildpuffer1.size(), QSize(30, 20));
 }
 
+// A JPEG cut short shows grey where its data is missing. A turn never writes that over the
+// file: the bytes stay and the user is told; a sound JPEG is still turned.
+TEST_F(Bilddatei, BeschaedigtesJpegWirdNichtGedreht)
+{
+    const QByteArray ganz = kodiert(zweifarbig(64, 48), "jpeg");
+    const QByteArray kaputt = ganz.left(ganz.size() * 2 / 3);
+    for (const bool beschaedigt : {true, false}) {
+        const QByteArray jpeg = beschaedigt ? kaputt : ganz;
+        const QString pfad = t.datei(beschaedigt ? "kaputt.jpg" : "ganz.jpg", jpeg);
+        Bild_laden(pfad);
+        ASSERT_FALSE(Bildpuffer1.isNull());
+        Bild_drehen(Bildpuffer1, Bildpuffer3, 90);
+        gedreht(90);
+        p.meldungen.clear();
+        EXPECT_EQ(gedrehtSpeichern(Bildpuffer3, pfad), !beschaedigt);
+        if (beschaedigt) {
+            EXPECT_EQ(Testordner::lesen(pfad), kaputt);
+            EXPECT_EQ(p.meldungstexte(),
+                      QStringList{"\"" + pfad + "\" ist beschädigt und wird nicht gedreht."});
+        } else {
+            EXPECT_EQ(QImage(pfad).size(), QSize(48, 64));
+            EXPECT_TRUE(p.meldungen.isEmpty());
+        }
+    }
+}
+
 TEST_F(Bilddatei, VorschauDekodiertGrosseJpegsKleinUndLaedtVollErstBeiBedarf)
 {
     const QString pfad = t.datei("gross.jpg", kodiert(zweifarbig(1600, 1200), "jpeg"));
@@ -636,9 +662,9 @@ TEST_F(Bilddatei, ZuGrossesPngZeigtSichVerkleinert)
     const QImage mitte =
         kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("m.png"), 30, 10), {3, 1});
     EXPECT_EQ(mitte.pixelColor(1, 0), QColor(128, 0, 128));
-    EXPECT_TRUE(kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("z.png"), 40, 20, false, true),
-                                                 {4, 2})
-                    .isNull())
+    EXPECT_TRUE(
+        kelvo::pngZeilenweiseVerkleinern(pngSchreiben(t.pfad("z.png"), 40, 20, false, true), {4, 2})
+            .isNull())
         << "interlaced";
     EXPECT_TRUE(kelvo::pngZeilenweiseVerkleinern(t.datei("x.png", "kein png"), {4, 2}).isNull());
 

@@ -1,6 +1,9 @@
 #include "bildproben.h"
+#include "core/hilfen.h"
 #include "editor/entitaeten.h"
+#include "kleines_dateisystem.h"
 #include "pictures/galerie.h"
+#include "pictures/jpegdrehung.h"
 #include "pictures/vorschaubild.h"
 #include "testordner.h"
 
@@ -8,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
@@ -23,6 +29,32 @@ QString text(const QString& pfad)
 QString golden(const char* name)
 {
     return text(QStringLiteral(KELVO_TESTDATA "/galerie/") + QLatin1String(name));
+}
+
+// A page without its comments (the heads hold links to the web site there).
+QString ohneKommentare(const QString& pfad)
+{
+    static const QRegularExpression kommentar(QStringLiteral("<!--.*?-->"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    return text(pfad).remove(kommentar);
+}
+
+// The targets of the links of a page, in their order.
+QStringList verweise(const QString& pfad)
+{
+    const QString s = ohneKommentare(pfad);
+    EXPECT_TRUE(s.endsWith("</html>\r\n")) << pfad.toStdString();
+    QStringList ziele;
+    for (qsizetype i = s.indexOf("href=\""); i >= 0; i = s.indexOf("href=\"", i + 1))
+        ziele << s.mid(i + 6, s.indexOf('"', i + 6) - i - 6);
+    return ziele;
+}
+
+// An attribute's value as a browser reads it.
+QString attributwert(QString s)
+{
+    s.replace("&quot;", "\"").replace("&#39;", "'").replace("&lt;", "<").replace("&gt;", ">");
+    return s.replace("&amp;", "&");
 }
 
 } // namespace
@@ -144,19 +176,11 @@ TEST_F(Galerielauf, KetteVorschauGroessenVerbreiterungUndZweiterLauf)
     EXPECT_TRUE(p.fragen.last().details.endsWith("300\r\n133\r\n300\r\n300"))
         << p.fragen.last().details.toStdString();
 
-    const auto verweise = [&](const char* seite) {
-        const QString s = text(f + seite);
-        EXPECT_TRUE(s.endsWith("</html>\r\n"));
-        QStringList ziele;
-        for (qsizetype i = s.indexOf("href=\""); i >= 0; i = s.indexOf("href=\"", i + 1))
-            ziele << s.mid(i + 6, s.indexOf('"', i + 6) - i - 6);
-        return ziele;
-    };
     const QString ue = QStringLiteral("herbst_2014.html");
-    EXPECT_EQ(verweise("zzz_a.html"), QStringList({ue, ue, "zzz_b.html", "zzz_b.html"}));
-    EXPECT_EQ(verweise("zzz_b.html"),
+    EXPECT_EQ(verweise(f + "zzz_a.html"), QStringList({ue, ue, "zzz_b.html", "zzz_b.html"}));
+    EXPECT_EQ(verweise(f + "zzz_b.html"),
               QStringList({"zzz_a.html", ue, "zzz_img_0012.html", "zzz_img_0012.html"}));
-    EXPECT_EQ(verweise("zzz_jazz_band.html"), QStringList({"zzz_img_0012.html", ue, ue, ue}));
+    EXPECT_EQ(verweise(f + "zzz_jazz_band.html"), QStringList({"zzz_img_0012.html", ue, ue, ue}));
     const QString uebersicht = text(f + ue);
     EXPECT_TRUE(uebersicht.contains(
         "<a href=\"zzz_img_0012.html\"><img src=\"zz_img_0012.jpg\" width=\"300\" height=\"200\"  "
@@ -178,4 +202,164 @@ TEST_F(Galerielauf, KetteVorschauGroessenVerbreiterungUndZweiterLauf)
     EXPECT_EQ(text(f + ue).count("<a href=\"zzz_"), 4);
     EXPECT_TRUE(text(f + ue).startsWith(
         kelvo::galeriekopf(kelvo::Galeriekopf::Mooswald, "Fest", "Herbst 2014")));
+}
+
+// Names that keep their markup characters (their simplified names are taken) stay names in
+// every page: no tag, no end of an attribute, no other link; every link and picture still
+// reaches its file, and the alternative text is the name.
+TEST_F(Galerielauf, NamenMitMarkupWerdenNieZuMarkup)
+{
+    const QStringList boese = {
+        QStringLiteral("x\"><img src=q onerror=alert(document.domain)>.jpg"),
+        QStringLiteral("a'><script>alert(1)<\\script>.jpg"),
+        QStringLiteral("50% #1?&amp;.jpg"),
+        QStringLiteral("javascript:alert(1).jpg"),
+    };
+    QStringList bilder;
+    for (const QString& name : boese) {
+        const QString einfach = Pfad_vereinfachen(name);
+        jpeg(name, 30, 20);
+        jpeg(einfach, 30, 20);
+        bilder << name << einfach;
+    }
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+
+    const QString f = t.pfad("f") + "/";
+    const QStringList seiten = QDir(f).entryList({"*.html"}, QDir::Files);
+    ASSERT_EQ(seiten.size(), 9);
+    const QRegularExpression attribut(QStringLiteral("(href|src|alt)=\"([^\"]*)\""));
+    QStringList alt;
+    for (const QString& seite : seiten) {
+        const QString s = ohneKommentare(f + seite);
+        const bool uebersicht = seite == QLatin1String("herbst_2014.html");
+        EXPECT_FALSE(s.contains("<script")) << seite.toStdString();
+        EXPECT_EQ(s.count("<img"), uebersicht ? 8 : 1) << seite.toStdString();
+        for (auto m = attribut.globalMatch(s); m.hasNext();) {
+            const auto treffer = m.next();
+            const QString wert = attributwert(treffer.captured(2));
+            if (treffer.captured(1) == QLatin1String("alt")) {
+                if (!uebersicht)
+                    alt << wert;
+                continue;
+            }
+            const QString ziel = QUrl::fromPercentEncoding(wert.toUtf8());
+            EXPECT_TRUE(QFileInfo::exists(f + ziel))
+                << seite.toStdString() << ": " << treffer.captured(0).toStdString();
+        }
+    }
+    alt.sort();
+    bilder.sort();
+    EXPECT_EQ(alt, bilder);
+}
+
+// A file of the user's under a thumbnail's or a page's name (here a photo zz_urlaub.jpg beside
+// urlaub.png) is replaced only after a question; on "Nein" it stays and the picture's gallery
+// files take other names. The gallery's own files are replaced without a question.
+TEST_F(Galerielauf, FremdeDateiUnterGalerienamenNurNachFrage)
+{
+    const QByteArray urlaub = kelvo::test::kodiert(kelvo::test::zweifarbig(90, 60), "jpeg");
+    const QString foto = t.datei("f/zz_urlaub.jpg", urlaub);
+    const QString eigeneSeite = t.datei("f/zzz_see.html", "<p>meine Seite</p>");
+    t.datei("f/urlaub.png", kelvo::test::kodiert(kelvo::test::zweifarbig(30, 20), "png"));
+    jpeg(QStringLiteral("see.jpg"), 30, 20);
+    p.frageAntworten = {true, false, false};
+    p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+
+    const QString f = t.pfad("f") + "/";
+    ASSERT_EQ(p.fragen.size(), 3);
+    EXPECT_EQ(p.fragen[1].frage, QStringLiteral("Dateien ersetzen?"));
+    EXPECT_TRUE(p.fragen[1].details.contains("zz_urlaub.jpg"));
+    EXPECT_TRUE(p.fragen[1].details.contains("zzz_see.html"));
+    EXPECT_EQ(Testordner::lesen(foto), urlaub);
+    EXPECT_EQ(Testordner::lesen(eigeneSeite), QByteArray("<p>meine Seite</p>"));
+    EXPECT_EQ(verweise(f + "herbst_2014.html"),
+              QStringList({"zzz_see_jpg.html", "zzz_urlaub_png.html"}));
+    EXPECT_EQ(QImage(f + "zz_urlaub_png.jpg").size(), QSize(300, 200));
+    EXPECT_TRUE(kelvo::istGaleriedateiVonKelvo(f + "zz_urlaub_png.jpg"));
+    EXPECT_TRUE(kelvo::istGaleriedateiVonKelvo(f + "zzz_see_jpg.html"));
+    EXPECT_FALSE(kelvo::istGaleriedateiVonKelvo(foto));
+    EXPECT_FALSE(kelvo::istGaleriedateiVonKelvo(eigeneSeite));
+
+    // Again, with "Ja": the user's files give way; the gallery's own from the first run raise
+    // no question.
+    p.fragen.clear();
+    p.frageAntworten = {true, true, true, false};
+    p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    ASSERT_EQ(p.fragen.size(), 4);
+    EXPECT_EQ(p.fragen[2].frage, QStringLiteral("Dateien ersetzen?"));
+    EXPECT_EQ(p.fragen[2].details.count(".html") + p.fragen[2].details.count(".jpg"), 2);
+    EXPECT_EQ(QImage(foto).size(), QSize(300, 200));
+    EXPECT_EQ(verweise(f + "herbst_2014.html"), QStringList({"zzz_see.html", "zzz_urlaub.html"}));
+    EXPECT_TRUE(kelvo::istGaleriedateiVonKelvo(foto));
+}
+
+// A picture whose thumbnail was not written gets no page and no link; its neighbours link
+// past it, and the failures come in one message.
+TEST_F(Galerielauf, OhneVorschaubildKeineSeite)
+{
+    jpeg(QStringLiteral("a.jpg"), 60, 40);
+    const QString kaputt = t.datei("f/b.jpg", "kein Bild");
+    jpeg(QStringLiteral("c.jpg"), 60, 40);
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+
+    const QString f = t.pfad("f") + "/";
+    const QString ue = QStringLiteral("herbst_2014.html");
+    EXPECT_FALSE(QFileInfo::exists(f + "zz_b.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(f + "zzz_b.html"));
+    EXPECT_EQ(verweise(f + "zzz_a.html"), QStringList({ue, ue, "zzz_c.html", "zzz_c.html"}));
+    EXPECT_EQ(verweise(f + "zzz_c.html"), QStringList({"zzz_a.html", ue, ue, ue}));
+    EXPECT_TRUE(text(f + "zzz_c.html").contains("<title>Fest Bild: 2</title>"));
+    EXPECT_EQ(verweise(f + ue), QStringList({"zzz_a.html", "zzz_c.html"}));
+    EXPECT_EQ(p.meldungstexte(), QStringList{"Kann \"" + kaputt + "\" nicht einlesen!"});
+    EXPECT_TRUE(p.fragen.last().details.endsWith("beträgt:\r\n300\r\n300"))
+        << p.fragen.last().details.toStdString();
+}
+
+// On a disk with room for the pages but not for the thumbnails no page is written either: the
+// overview links nothing, and the failures come in one message.
+TEST_F(Galerielauf, VolleFestplatte)
+{
+    kelvo::test::KleinesDateisystem fs(1024);
+    if (!fs.isValid())
+        GTEST_SKIP() << fs.grund().toStdString();
+    // Noise: its thumbnails are far larger than the pages.
+    QImage rauschen(300, 200, QImage::Format_RGB32);
+    QRandomGenerator zufall(5);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            rauschen.setPixel(x, y, zufall.generate() | 0xFF000000u);
+    const auto schreiben = [&](const QString& name, const QByteArray& bytes) {
+        QFile d(fs.pfad(name));
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        ASSERT_EQ(d.write(bytes), bytes.size());
+    };
+    const QByteArray foto = kelvo::test::kodiert(rauschen, "jpeg", 95);
+    schreiben("a.jpg", foto);
+    schreiben("b.jpg", foto);
+    // Four pages stay free: enough for the pages, too few for such a thumbnail.
+    schreiben("frei.bin", QByteArray(4 * 4096, 'f'));
+    {
+        QFile fuellung(fs.pfad("voll.bin"));
+        ASSERT_TRUE(fuellung.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray seite(4096, 'v');
+        while (fuellung.write(seite) == seite.size()) {
+        }
+    }
+    ASSERT_TRUE(QFile::remove(fs.pfad("frei.bin")));
+    ASSERT_GT(kelvo::alsJpeg(kelvo::vorschaubildAusBild(QImage::fromData(foto), 200), 80).size(),
+              4 * 4096);
+
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, fs.pfad(), u);
+
+    const QStringList dateien = QDir(fs.pfad()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(dateien, QStringList({"a.jpg", "b.jpg", "herbst_2014.html", "voll.bin"}));
+    EXPECT_TRUE(verweise(fs.pfad("herbst_2014.html")).isEmpty());
+    ASSERT_EQ(p.meldungstexte().size(), 1);
+    EXPECT_EQ(p.meldungstexte()[0].count("Nicht gespeichert!"), 2)
+        << p.meldungstexte()[0].toStdString();
 }

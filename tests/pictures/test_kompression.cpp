@@ -5,6 +5,7 @@
 #include "testordner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -139,4 +140,20 @@ TEST_F(Kompressionslauf, BeschaedigtesFotoGemeldetRestErsetztMitMetadaten)
                     .entryList(QDir::Hidden | QDir::Files)
                     .filter(QRegularExpression("^\\."))
                     .isEmpty());
+}
+
+// A photo reached through a symbolic link is left alone: the link stays a link and the photo
+// it names keeps its bytes; the log says why.
+TEST_F(Kompressionslauf, VerknuepfungBleibtUnberuehrt)
+{
+    const QByteArray foto = kelvo::test::kodiert(rauschen(320, 240), "jpeg", 100);
+    const QString ziel = t.datei("anderswo/a.jpg", foto);
+    t.ordner("f");
+    ASSERT_TRUE(QFile::link(ziel, t.pfad("f/verweis.jpg")));
+    p.eingabeAntworten = {{true, QStringLiteral("50")}};
+    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"verweis.jpg"}, u);
+    EXPECT_TRUE(QFileInfo(t.pfad("f/verweis.jpg")).isSymLink());
+    EXPECT_EQ(Testordner::lesen(ziel), foto);
+    EXPECT_EQ(protokoll, QStringLiteral(" verweis.jpg übersprungen, da Verknüpfung"));
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
 }

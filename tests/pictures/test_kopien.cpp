@@ -4,6 +4,7 @@
 #include "core/hilfsprogramme.h"
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
+#include "pictures/jpegkodierung.h"
 #include "pictures/kopien.h"
 #include "pictures/tiffkodierung.h"
 #include "testordner.h"
@@ -334,4 +335,33 @@ TEST_F(Kopien, TemporaererOrdner)
     qputenv("HOME", heim);
     Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("eigener"));
     EXPECT_EQ(temporaererBildordner(), t.pfad("eigener/"));
+}
+
+// Offsets in an EXIF block come from the file. Those that point past the block, also the ones
+// that wrap around in 32 bits, leave every reader inside the block: no orientation, no texts,
+// and the picture itself is still read and copied.
+TEST_F(Kopien, ExifVersatzHinterDemBlock)
+{
+    for (const bool intel : {false, true}) {
+        for (const quint32 versatz : {0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFF6u, 0x80000000u, 15u}) {
+            const QByteArray jpeg = test::jpegMitIfdVersatz(zweifarbig(64, 48), versatz, intel);
+            const QString fall = QString::number(versatz, 16) + (intel ? " II" : " MM");
+            EXPECT_EQ(exifAusrichtung(jpeg), 1) << fall.toStdString();
+            EXPECT_EQ(exifOrientierung(jpeg), 0) << fall.toStdString();
+            const Exifangaben a = exifAngaben(exifSegment(jpeg).mid(4));
+            EXPECT_TRUE(a.hersteller.isEmpty() && a.aufnahmedatum.isEmpty()) << fall.toStdString();
+            EXPECT_EQ(jpegVerkleinertLesen(jpeg, QSize(16, 12)).size(), QSize(16, 12))
+                << fall.toStdString();
+        }
+    }
+    // The crafted photo through the batch of reduced copies: copied, one report.
+    const QString quelle = t.datei(
+        "fotos/boese.jpg", test::jpegMitIfdVersatz(zweifarbig(640, 480), 0xFFFFFFFFu, true));
+    Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("mail"));
+    p.eingabeAntworten = {{true, QStringLiteral("320")}};
+    Bilder_verkleinert_abspeichern({quelle}, 90, {});
+    EXPECT_EQ(groesseVon(t.pfad("mail/boese.jpg")), QSize(320, 240));
+    ASSERT_EQ(p.meldungen.size(), 1);
+    EXPECT_TRUE(p.meldungen[0].text.startsWith(quelle + " 640 480 verkleinert zu 320 240"))
+        << p.meldungen[0].text.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "kelvox/bildoperationen.h"
 #include "kelvox/dateien.h"
 #include "kelvox/geometrie.h"
+#include "kelvox/seitenschutz.h"
 #include "kelvox/start.h"
 
 #include "testordner.h"
@@ -296,22 +297,25 @@ TEST(KelvoxStart, AufrufeWerdenErkannt)
         QStringList argumente;
         Modus modus;
         QString adresse;
+        QString wurzel;
     } faelle[] = {
-        {{}, Modus::Seite, {}},
-        {{"heller"}, Modus::Heller, {}},
-        {{"erweitert"}, Modus::Erweitert, {}},
-        {{"beschriften"}, Modus::Beschriften, {}},
-        {{"browser"}, Modus::Browser, {}},
-        {{"browser", "/a b/c.html"}, Modus::Browser, "/a b/c.html"},
-        {{"browser", "a", "b"}, Modus::Unbekannt, {}},
-        {{"Heller"}, Modus::Unbekannt, {}},
-        {{"heller", "x"}, Modus::Unbekannt, {}},
-        {{""}, Modus::Unbekannt, {}},
+        {{}, Modus::Seite, {}, {}},
+        {{"heller"}, Modus::Heller, {}, {}},
+        {{"erweitert"}, Modus::Erweitert, {}, {}},
+        {{"beschriften"}, Modus::Beschriften, {}, {}},
+        {{"browser"}, Modus::Browser, {}, {}},
+        {{"browser", "/a b/c.html"}, Modus::Browser, "/a b/c.html", {}},
+        {{"browser", "/w/a/c.html", "/w"}, Modus::Browser, "/w/a/c.html", "/w"},
+        {{"browser", "a", "b", "c"}, Modus::Unbekannt, {}, {}},
+        {{"Heller"}, Modus::Unbekannt, {}, {}},
+        {{"heller", "x"}, Modus::Unbekannt, {}, {}},
+        {{""}, Modus::Unbekannt, {}, {}},
     };
     for (const auto& f : faelle) {
         const Aufruf a = Aufruf_lesen(f.argumente);
         EXPECT_EQ(a.modus, f.modus) << f.argumente.join(',').toStdString();
         EXPECT_EQ(a.adresse, f.adresse) << f.argumente.join(',').toStdString();
+        EXPECT_EQ(a.wurzel, f.wurzel) << f.argumente.join(',').toStdString();
     }
 }
 
@@ -336,6 +340,58 @@ TEST(KelvoxStart, WebumgebungNurWoSieGebrauchtWird)
         EXPECT_EQ(u.chromium_flags, f.chromium_flags) << f.root << f.gpu << f.flags.constData();
         EXPECT_EQ(u.quick_backend, f.quick_backend) << f.root << f.gpu << f.flags.constData();
     }
+}
+
+// ---- the browser's guard ----
+
+// What a page may load: its site is the given root where it lies there, else its own folder;
+// links are followed to where they point.
+TEST(KelvoxSeitenschutz, NurDateienDerEigenenSeite)
+{
+    kelvo::test::Testordner t;
+    t.datei("web/index.html");
+    t.datei("web/bild.png");
+    t.datei("web/unter/seite.html");
+    t.datei("web/unter/b.png");
+    t.datei("geheim.txt");
+    t.datei("anderswo/x.html");
+    ASSERT_TRUE(QFile::link(t.pfad("geheim.txt"), t.pfad("web/verweis.txt")));
+    ASSERT_TRUE(QFile::link(t.pfad("web"), t.pfad("anderswo/webverweis")));
+    const auto url = [&](const QString& rel) { return QUrl::fromLocalFile(t.pfad(rel)); };
+    const QString web = t.pfad("web");
+    const struct {
+        QUrl anfrage;
+        QUrl seite;
+        QString wurzel;
+        bool erlaubt;
+    } faelle[] = {
+        {url("web/bild.png"), url("web/index.html"), {}, true},
+        {url("web/unter/b.png"), url("web/index.html"), {}, true},
+        {url("geheim.txt"), url("web/index.html"), {}, false},
+        {QUrl("file:///etc/passwd"), url("web/index.html"), {}, false},
+        {url("web/unter/../../geheim.txt"), url("web/index.html"), {}, false},
+        {QUrl("file://" + t.pfad("web/%2e%2e/geheim.txt")), url("web/index.html"), {}, false},
+        // Without a root the page's folder is its site; with one, the whole root.
+        {url("web/bild.png"), url("web/unter/seite.html"), {}, false},
+        {url("web/bild.png"), url("web/unter/seite.html"), web, true},
+        {url("web/bild.png"), url("web/unter/seite.html"), web + "/", true},
+        {url("geheim.txt"), url("web/unter/seite.html"), web, false},
+        // A page outside the root has its own folder only.
+        {url("web/bild.png"), url("anderswo/x.html"), web, false},
+        // A link inside the site leads to its target, and the target decides.
+        {url("web/verweis.txt"), url("web/index.html"), {}, false},
+        {url("anderswo/webverweis/bild.png"), url("web/index.html"), {}, true},
+        // "web" is no folder above "web2"; another host and a page from the web get nothing.
+        {url("web2/a.png"), url("web/index.html"), {}, false},
+        {QUrl("file://rechner" + t.pfad("web/bild.png")), url("web/index.html"), {}, false},
+        {url("web/bild.png"), QUrl("https://example.org/"), {}, false},
+        // Addresses that are no local files are not this guard's business.
+        {QUrl("https://example.org/a.png"), url("web/index.html"), {}, true},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Datei_erlaubt(f.anfrage, f.seite, f.wurzel), f.erlaubt)
+            << f.anfrage.toString().toStdString() << " from " << f.seite.toString().toStdString()
+            << " root " << f.wurzel.toStdString();
 }
 
 // ---- files ----

@@ -386,3 +386,60 @@ TEST_F(Kelvox, BrowserMerktSichDieGezeigteAdresse)
         m_kelvox.waitForFinished(20000);
     }
 }
+
+// A page of the user's site shows its picture and style sheet and reads its own files, while
+// its script reaches no file outside the site, by XHR or fetch, however the path is written.
+// The page tells what it saw through its address, which the browser writes down.
+TEST_F(Kelvox, BrowserSeiteLiestKeineFremdenDateien)
+{
+    QDir().mkpath(pfad(QStringLiteral("web/unter")));
+    const auto datei = [&](const QString& name, const QByteArray& inhalt) {
+        QFile f(pfad(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    };
+    datei(QStringLiteral("geheim.txt"), "geheim");
+    datei(QStringLiteral("web/eigen.txt"), "eigen");
+    datei(QStringLiteral("web/stil.css"), "body { background-color: rgb(1, 2, 3); }");
+    ASSERT_TRUE(
+        QFile::link(pfad(QStringLiteral("geheim.txt")), pfad(QStringLiteral("web/verweis.txt"))));
+    bildSchreiben(QStringLiteral("web/bild.png"), verlauf(QSize(17, 9)), "PNG");
+    // The page lies one folder below the site's root, which kelvo passes as the third argument.
+    datei(QStringLiteral("web/unter/seite.html"), R"(<html><head>
+<link rel="stylesheet" href="../stil.css"></head><body><img id="b" src="../bild.png">
+<script>
+function lesen(adresse) {
+  return new Promise(fertig => {
+    const x = new XMLHttpRequest();
+    x.onload = () => fertig(x.responseText.length ? 'gelesen' : 'leer');
+    x.onerror = () => fertig('gesperrt');
+    try { x.open('GET', adresse); x.send(); } catch (e) { fertig('gesperrt'); }
+  });
+}
+function holen(adresse) {
+  return fetch(adresse).then(a => a.text()).then(t => t.length ? 'gelesen' : 'leer',
+                                                 () => 'gesperrt');
+}
+window.onload = async () => {
+  const stil = getComputedStyle(document.body).backgroundColor == 'rgb(1, 2, 3)';
+  const r = [document.getElementById('b').naturalWidth, stil ? 'stil' : 'ohnestil',
+             await lesen('../eigen.txt'), await lesen('../../geheim.txt'),
+             await lesen('/etc/passwd'), await lesen('file:///etc/passwd'),
+             await lesen('../%2e%2e/geheim.txt'), await lesen('../verweis.txt'),
+             await holen('file:///etc/passwd')];
+  location.hash = r.join('-');
+};
+</script></body></html>)");
+    const QString seite = QStringLiteral("file://") + pfad(QStringLiteral("web/unter/seite.html"));
+    starten({QStringLiteral("browser"), seite, pfad(QStringLiteral("web"))});
+    const QString ini = pfad(QStringLiteral("kelvoy.ini"));
+    QByteArray gemerkt;
+    EXPECT_TRUE(warteBis([&] {
+        QFile d(ini);
+        gemerkt = d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+        return gemerkt.contains('#') || m_kelvox.state() == QProcess::NotRunning;
+    })) << m_kelvox.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(gemerkt),
+              seite + QStringLiteral("#17-stil-gelesen-gesperrt-gesperrt-gesperrt-gesperrt-"
+                                     "gesperrt-gesperrt\r\n"));
+}

@@ -6,6 +6,9 @@
 
 #include "testordner.h"
 
+#include <QFile>
+#include <QProcess>
+
 using namespace kelvo;
 using kelvo::test::KelvoTest;
 
@@ -67,6 +70,10 @@ TEST(Programmtabelle, ExecZeileMitFeldcodes)
         {"gimp %i %c", {"gimp", "--icon", "gimp-icon", "GIMP", d}},
         {"\"/opt/mein prog/run\" --datei=%f", {"/opt/mein prog/run", "--datei=" + d}},
         {"sh -c \"echo \\\"\\$1\\\" 100%%\" %f", {"sh", "-c", "echo \"$1\" 100%", d}},
+        // In quotes a value is one word for the shell, wherever the quotes stand.
+        {"sh -c \"wc -c %f\"", {"sh", "-c", "wc -c '" + d + "'"}},
+        {"sh -c \"x %c\"%f", {"sh", "-c", "x 'GIMP'" + d}},
+        {"prog --datei=\"%u\"", {"prog", "--datei='" + url + "'"}},
         {"prog %k %d %m %f", {"prog", "/e/prog.desktop", d}},
         {"prog \"\" %f", {"prog", "", d}},
         {"  prog   %f  ", {"prog", d}},
@@ -78,6 +85,29 @@ TEST(Programmtabelle, ExecZeileMitFeldcodes)
             << f.exec.toStdString();
 }
 
+// Hostile names through a desktop entry that hands them to a shell: the shell sees each name
+// as one word, runs nothing of it, and the program gets the name unchanged.
+TEST_F(KelvoTest, DesktopeintragMitShellFuehrtKeinenNamenAus)
+{
+    const QString eintrag = t.datei("zaehlen.desktop", "[Desktop Entry]\nName=Z\"hl $(touch "
+                                                       "c)\nExec=sh -c \"printf %%s %f; echo "
+                                                       "%c\"\n");
+    const QString namen[] = {"a$(touch PWNED).zzq", "b`touch PWNED`.zzq", "c'; touch PWNED; '.zzq",
+                             "d\"$(touch PWNED)\".zzq", "e\\'$(touch PWNED)\\'.zzq"};
+    for (const QString& name : namen) {
+        const QString datei = t.datei(name, "x");
+        const Programmaufruf a = programmaufruf(eintrag, datei);
+        QProcess prozess;
+        prozess.setWorkingDirectory(t.pfad(""));
+        prozess.start(a.programm, a.argumente);
+        ASSERT_TRUE(prozess.waitForFinished(60000)) << name.toStdString();
+        EXPECT_EQ(QString::fromUtf8(prozess.readAllStandardOutput()), datei + "Z\"hl $(touch c)\n")
+            << name.toStdString();
+        EXPECT_FALSE(QFile::exists(t.pfad("PWNED"))) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(t.pfad("c")));
+    }
+}
+
 TEST_F(KelvoTest, ProgrammaufrufAusDesktopeintrag)
 {
     const QString datei = t.pfad("Bild 1.png");
@@ -87,9 +117,9 @@ TEST_F(KelvoTest, ProgrammaufrufAusDesktopeintrag)
     EXPECT_EQ(a.argumente, QStringList{datei});
 
     // Only the [Desktop Entry] group counts, and its values' escapes are resolved.
-    const QString eintrag = t.datei(
-        "zeigen.desktop", "[Desktop Entry]\r\nName=Zeiger\\sneu\nExec=\"/opt/zeig bild\" "
-                          "--titel %c %f\n\n[Desktop Action neu]\nExec=/falsch %f\n");
+    const QString eintrag =
+        t.datei("zeigen.desktop", "[Desktop Entry]\r\nName=Zeiger\\sneu\nExec=\"/opt/zeig bild\" "
+                                  "--titel %c %f\n\n[Desktop Action neu]\nExec=/falsch %f\n");
     a = programmaufruf(eintrag, datei);
     EXPECT_EQ(a.programm, "/opt/zeig bild");
     EXPECT_EQ(a.argumente, (QStringList{"--titel", "Zeiger neu", datei}));

@@ -1,25 +1,25 @@
 #include "app/forms/form1.h"
 
+#include "app/forms/dateioeffnen.h"
+#include "app/forms/formulare.h"
 #include "core/dateiklassen.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
-#include "platform/forms/dialogfenster.h"
 #include "core/explorer.h"
-#include "app/forms/dateioeffnen.h"
-#include "app/forms/formulare.h"
 #include "core/hilfen.h"
 #include "core/hilfsprogramme.h"
 #include "core/instanz.h"
 #include "core/programm.h"
+#include "core/signaltoene.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
-#include "core/signaltoene.h"
-#include "tools/programmierhilfen.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
+#include "platform/forms/dialogfenster.h"
 #include "platform/plattform.h"
 #include "tools/forms/tform9_merkzettel.h"
+#include "tools/programmierhilfen.h"
 #include "widgets/fokus.h"
 
 #include <QApplication>
@@ -504,7 +504,9 @@ void TForm1::MI_pascaldateienClick()
     if (!Form2HTML->SynEdit1->text().isEmpty())
         return;
     QStringList zeilen = {QStringLiteral("<html><body><pre>")};
-    zeilen << Quelltexte_durchsuchen(Programmordner());
+    // File names and the literals in them are text of the page, never its markup.
+    for (const QString& zeile : Quelltexte_durchsuchen(Programmordner()))
+        zeilen << kelvo::htmlText(zeile);
     Form2HTML->SynEdit1->append(zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 

@@ -9,6 +9,7 @@
 #include "editor/forms/editorfeld.h"
 #include "editor/kodierung.h"
 #include "editor/rechtschreibung.h"
+#include "widgets/textfeld.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -186,8 +187,7 @@ void TForm2HTML::bedienelementeErzeugen()
     };
     B_suchen_x = suchknopf("B_suchen_x", QStringLiteral("X"));
     B_suchen_x->setMaximumWidth(30);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = textfeld(Panel1, QStringLiteral("Edit1"));
     suche->addWidget(Edit1, 2);
     B_suchenF3 = suchknopf("B_suchenF3", QStringLiteral("OK"));
     B_suchenF3->setDefault(true);
@@ -199,8 +199,7 @@ void TForm2HTML::bedienelementeErzeugen()
     L_anz->setObjectName(QStringLiteral("L_anz"));
     suche->addWidget(L_anz);
     Button1 = suchknopf("Button1", QStringLiteral("Ersetzte alle Vorkommen durch"));
-    Edit2 = new QLineEdit(Panel1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = textfeld(Panel1, QStringLiteral("Edit2"));
     suche->addWidget(Edit2, 2);
     connect(B_suchen_x, &QPushButton::clicked, this, &TForm2HTML::B_suchen_xClick);
     connect(B_suchenF3, &QPushButton::clicked, this, &TForm2HTML::B_suchen1Click);

@@ -86,6 +86,11 @@ void TForm2HTML::Browser_zeigen(const QString& pfad)
     QStringList argumente = {QStringLiteral("browser")};
     if (!pfad.isEmpty())
         argumente.append(pfad);
+    // The browser lets a page load the files of its site only: the homepage folder the
+    // mapping table names for it, else (with no third argument) the page's own folder.
+    const QString wurzel = kelvo::seitenwurzel(kelvo::internetzuordnungLesen(), pfad);
+    if (!pfad.isEmpty() && !wurzel.isEmpty())
+        argumente.append(wurzel);
     Browserprozess->setProgram(exe);
     Browserprozess->setArguments(argumente);
     Browserprozess->start();

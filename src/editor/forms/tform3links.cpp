@@ -35,6 +35,16 @@ QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text)
     return l;
 }
 
+// "404 Not Found"; empty while the reply has no HTTP status.
+QString serverstatus(const QNetworkReply* abruf)
+{
+    const QVariant status = abruf->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return QString();
+    return QString::number(status.toInt()) + QLatin1Char(' ') +
+           abruf->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+}
+
 } // namespace
 
 TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
@@ -59,6 +69,8 @@ TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
     Button5 = knopf(this, "Button5", QStringLiteral("Von ZA"));
     Button4 = knopf(this, "Button4", QStringLiteral("Alles in  ZA 1"));
     B_ZA2 = knopf(this, "B_ZA2", QStringLiteral("IN ZA 2"));
+    B_abbrechen = knopf(this, "B_abbrechen", QStringLiteral("Abbrechen"));
+    B_abbrechen->setEnabled(false);
     oben->addWidget(Button1);
     oben->addWidget(Label1);
     oben->addWidget(B_oeffnen);
@@ -72,6 +84,8 @@ TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
     oben->addWidget(Button5);
     oben->addWidget(Button4);
     oben->addWidget(B_ZA2);
+    oben->addSpacing(12);
+    oben->addWidget(B_abbrechen);
     oben->addStretch(1);
     spalte->addLayout(oben);
     L_antwort = beschriftung(this, "L_antwort", QString());
@@ -95,6 +109,12 @@ TForm3links::TForm3links(QWidget* parent) : QDialog(parent)
     connect(Button4, &QPushButton::clicked, this, &TForm3links::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm3links::Button5Click);
     connect(B_ZA2, &QPushButton::clicked, this, &TForm3links::B_ZA2Click);
+    connect(B_abbrechen, &QPushButton::clicked, this, [this] {
+        if (!m_laeuft)
+            return;
+        Sitemap_Abbruch = m_art == Art::Sitemap;
+        laufBeenden(true);
+    });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm3links::B_oeffnenClick);
 }
 
@@ -253,6 +273,7 @@ void TForm3links::laufBeginnen(Art art, QList<Seite> seiten)
     for (QWidget* w : std::initializer_list<QWidget*>{B_oeffnen, B_Zwischenablage, Button2, Button3,
                                                       B_sitemap, Button5, ListBox1})
         w->setEnabled(false);
+    B_abbrechen->setEnabled(true);
     QTimer::singleShot(0, this, [this, lauf = m_lauf] {
         if (lauf == m_lauf)
             naechsteSeite();
@@ -295,24 +316,47 @@ void TForm3links::naechsteSeite()
         return;
     }
     QNetworkRequest anfrage(url);
-    m_abruf = m_netz->get(anfrage);
-    connect(m_abruf, &QNetworkReply::finished, this, [this, adresse, abruf = m_abruf.data()] {
-        // An aborted fetch (the walk ended) finishes here as well and asks nothing.
-        abruf->deleteLater();
-        if (abruf != m_abruf || !m_laeuft)
-            return;
-        QString antwort;
-        const QVariant status = abruf->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QNetworkReply* abruf = m_netz->get(anfrage);
+    m_abruf = abruf;
+    // Whatever a server sends, the reply holds no more than this before the download waits.
+    abruf->setReadBufferSize(64 * 1024);
+    // The server's status is all the check needs: once the headers of the final answer are
+    // there, the fetch ends, so an endless or huge body costs nothing.
+    connect(abruf, &QNetworkReply::metaDataChanged, this, [this, adresse, abruf] {
+        const QString status = serverstatus(abruf);
+        if (!status.isEmpty() &&
+            !abruf->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+            abrufBeenden(abruf, adresse, status);
+    });
+    // An answer without a status (a file: address) has been read once its first bytes come.
+    connect(abruf, &QNetworkReply::readyRead, this, [this, adresse, abruf] {
+        if (serverstatus(abruf).isEmpty())
+            abrufBeenden(abruf, adresse, QStringLiteral("gelesen"));
+    });
+    connect(abruf, &QNetworkReply::finished, this, [this, adresse, abruf] {
         // The server's status where there is one (404 and the like), else the failure.
-        if (status.isValid())
-            antwort = QString::number(status.toInt()) + QLatin1Char(' ') +
-                      abruf->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        else if (abruf->error() != QNetworkReply::NoError)
-            antwort = QStringLiteral("Fehler: ") + abruf->errorString();
-        else
-            antwort = QStringLiteral("gelesen");
-        m_abruf = nullptr;
-        seiteFragen(adresse, antwort);
+        QString antwort = serverstatus(abruf);
+        if (antwort.isEmpty())
+            antwort = abruf->error() != QNetworkReply::NoError
+                          ? QStringLiteral("Fehler: ") + abruf->errorString()
+                          : QStringLiteral("gelesen");
+        abrufBeenden(abruf, adresse, antwort);
+    });
+}
+
+void TForm3links::abrufBeenden(QNetworkReply* abruf, const QString& adresse, const QString& antwort)
+{
+    // Once is enough: the abort's own signals must not end the fetch a second time.
+    abruf->disconnect(this);
+    abruf->abort();
+    abruf->deleteLater();
+    if (abruf != m_abruf || !m_laeuft)
+        return;
+    m_abruf = nullptr;
+    // The question waits in a modal loop: it is asked once the reply has let go.
+    QTimer::singleShot(0, this, [this, adresse, antwort, lauf = m_lauf] {
+        if (lauf == m_lauf)
+            seiteFragen(adresse, antwort);
     });
 }
 
@@ -352,12 +396,15 @@ void TForm3links::laufBeenden(bool abgebrochen)
     if (m_abruf) {
         QNetworkReply* r = m_abruf;
         m_abruf = nullptr;
+        r->disconnect(this);
         r->abort();
+        r->deleteLater();
     }
     m_seiten.clear();
     for (QWidget* w : std::initializer_list<QWidget*>{B_oeffnen, B_Zwischenablage, Button2, Button3,
                                                       B_sitemap, Button5, ListBox1})
         w->setEnabled(true);
+    B_abbrechen->setEnabled(false);
     if (warSitemap && !abgebrochen)
         Info(QStringLiteral("Alle Dateien sind erfaßt worden."));
 }

@@ -6,7 +6,8 @@
 //
 // The web check and the sitemap walk go page by page without a nested event loop: each page
 // is first fetched (its answer is shown in L_antwort), then shown and asked about; the list's
-// buttons rest until the walk ends, and closing the window ends it.
+// buttons rest until the walk ends, and "Abbrechen" or closing the window ends it. A fetch
+// only learns the server's answer: it stops at the headers and never keeps a page's body.
 
 #include <QDialog>
 #include <QPointer>
@@ -37,6 +38,8 @@ public:
     QPushButton* Button5 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* B_ZA2 = nullptr;
+    // Ends a running web check or sitemap walk, also while a page is being fetched.
+    QPushButton* B_abbrechen = nullptr;
     // What the server answered for the page asked about last.
     QLabel* L_antwort = nullptr;
     QListWidget* ListBox1 = nullptr;
@@ -76,6 +79,7 @@ private:
     QStringList links() const;
     void laufBeginnen(Art art, QList<Seite> seiten);
     void naechsteSeite();
+    void abrufBeenden(QNetworkReply* abruf, const QString& adresse, const QString& antwort);
     void seiteFragen(const QString& adresse, const QString& antwort);
     void laufBeenden(bool abgebrochen);
 

@@ -48,17 +48,35 @@ TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
 void TForm2Ini::zeigen()
 {
     setWindowTitle(QStringLiteral("INI-Datei"));
-    Memo1->setPlainText(Einstellungen.join(QLatin1Char('\n')));
+    m_zurueckgehalten.clear();
+    QStringList gezeigt;
+    for (qsizetype i = 0; i < Einstellungen.size(); ++i) {
+        if (kelvo::trenntZeilen(Einstellungen[i]))
+            m_zurueckgehalten.append({i, Einstellungen[i]});
+        else
+            gezeigt.append(Einstellungen[i]);
+    }
+    Memo1->setPlainText(gezeigt.join(QLatin1Char('\n')));
     Memo1->document()->setModified(false);
     show();
     raise();
     activateWindow();
+    if (!m_zurueckgehalten.isEmpty()) {
+        QString text;
+        for (const auto& zurueck : std::as_const(m_zurueckgehalten))
+            text += QStringLiteral("\r\"") + kelvo::einzeilig(zurueck.second) + QLatin1Char('"');
+        Fehler(QStringLiteral("Diese Zeilen enthalten einen Zeilenumbruch und werden hier nicht "
+                              "gezeigt; sie bleiben beim Speichern, wie sie sind:") +
+               text);
+    }
 }
 
 QStringList TForm2Ini::zeilen() const
 {
-    const QString text = Memo1->toPlainText();
-    QStringList z = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    // toPlainText() would give a pasted U+2028 back as a line break and a no-break space as a
+    // blank; the raw text keeps both and separates the memo's lines by U+2029.
+    const QString text = Memo1->document()->toRawText();
+    QStringList z = text.isEmpty() ? QStringList() : text.split(QChar::ParagraphSeparator);
     if (!z.isEmpty() && z.last().isEmpty())
         z.removeLast();
     return z;
@@ -80,7 +98,17 @@ void TForm2Ini::Button1Click()
 bool TForm2Ini::Button2Click()
 {
     Signalton();
-    if (!kelvo::einstellungenDirektSchreiben(zeilen())) {
+    QStringList neu = zeilen();
+    for (const QString& zeile : std::as_const(neu)) {
+        if (kelvo::trenntZeilen(zeile)) {
+            Fehler(kelvo::umbruchAbgelehnt(zeile));
+            return false;
+        }
+    }
+    // Back where they stood, as far as the edited list still reaches there.
+    for (const auto& [stelle, zeile] : std::as_const(m_zurueckgehalten))
+        neu.insert(std::min(stelle, neu.size()), zeile);
+    if (!kelvo::einstellungenDirektSchreiben(neu)) {
         Fehler(QStringLiteral("Die Einstellungen konnten nicht in \"") + Ini_Dateiname() +
                QStringLiteral("\" gespeichert werden."));
         return false;

@@ -3,6 +3,10 @@
 // change; saving replaces the list and the settings file at once.
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <utility>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -17,9 +21,12 @@ public:
     QPushButton* Button2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    // Puts the whole settings list into the memo and shows the window (not modal).
+    // Puts the whole settings list into the memo and shows the window (not modal). A line that
+    // the memo would show as two (it holds U+2028 or U+2029, put into the file by hand) is
+    // held back with a message and saved again as it was.
     void zeigen();
-    // The memo's lines as the settings list takes them: a line break after the last line
+    // The memo's lines as the settings list takes them, each character as it stands (no
+    // separator or no-break space turned into another): a line break after the last line
     // opens no line of its own.
     QStringList zeilen() const;
 
@@ -36,6 +43,9 @@ private:
     // Asks "So abspeichern?" when the memo was changed and saves on "Ja". False when the
     // answer was "Ja" but the file could not be written: the window then stays open.
     bool nachfragen();
+
+    // The held-back lines by their place in the list.
+    QList<std::pair<qsizetype, QString>> m_zurueckgehalten;
 };
 
 // Created once at start with the other windows, in their fixed order.

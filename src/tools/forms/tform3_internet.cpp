@@ -4,6 +4,7 @@
 #include "core/explorer.h"
 #include "core/internetzuordnung.h"
 #include "widgets/knopf.h"
+#include "widgets/textfeld.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -32,13 +33,6 @@ QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text)
     return l;
 }
 
-QLineEdit* feld(QWidget* eltern, const QString& name)
-{
-    auto* e = new QLineEdit(eltern);
-    e->setObjectName(name);
-    return e;
-}
-
 } // namespace
 
 TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
@@ -48,10 +42,10 @@ TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
     resize(900, 640);
 
     Label4 = beschriftung(this, "Label4", QStringLiteral("lokale Adresse"));
-    Edit1 = feld(this, QStringLiteral("Edit1"));
+    Edit1 = textfeld(this, QStringLiteral("Edit1"));
     Button3 = knopf(this, QStringLiteral("Button3"), QStringLiteral("kopieren"));
     Label5 = beschriftung(this, "Label5", QStringLiteral("dazugehörige URL (Internetadresse) "));
-    E_url = feld(this, QStringLiteral("E_url"));
+    E_url = textfeld(this, QStringLiteral("E_url"));
     Button4 = knopf(this, QStringLiteral("Button4"), QStringLiteral("kopieren"));
     B_lokale_seite =
         gross(knopf(this, QStringLiteral("B_lokale_seite"), QStringLiteral("Lokale Seite")));
@@ -89,8 +83,8 @@ TForm3_internet::TForm3_internet(QWidget* parent) : QDialog(parent)
     tabelle->addWidget(Label1, 0, 0);
     tabelle->addWidget(Label2, 0, 1);
     for (int k = 0; k < 12; ++k) {
-        Edita[k] = feld(this, QStringLiteral("Edita%1").arg(k + 1));
-        Editb[k] = feld(this, QStringLiteral("Editb%1").arg(k + 1));
+        Edita[k] = textfeld(this, QStringLiteral("Edita%1").arg(k + 1));
+        Editb[k] = textfeld(this, QStringLiteral("Editb%1").arg(k + 1));
         tabelle->addWidget(Edita[k], k + 1, 0);
         tabelle->addWidget(Editb[k], k + 1, 1);
     }

@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "platform/plattform.h"
 #include "widgets/knopf.h"
+#include "widgets/textfeld.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,8 +19,7 @@ namespace
 
 QLineEdit* feld(QWidget* eltern, const QString& name)
 {
-    auto* e = new QLineEdit(eltern);
-    e->setObjectName(name);
+    QLineEdit* e = textfeld(eltern, name);
     e->setReadOnly(true);
     return e;
 }

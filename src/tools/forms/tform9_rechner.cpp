@@ -4,6 +4,7 @@
 #include "platform/plattform.h"
 #include "tools/rechner.h"
 #include "widgets/knopf.h"
+#include "widgets/textfeld.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -38,8 +39,9 @@ TForm9_Rechner::TForm9_Rechner(QWidget* parent) : QDialog(parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    E_ein = new QLineEdit(Panel1);
-    E_ein->setObjectName(QStringLiteral("E_ein"));
+    // A cut expression would give a wrong result: the field takes any length, as the
+    // evaluator does.
+    E_ein = textfeld(Panel1, QStringLiteral("E_ein"));
     B_close = knopf(Panel1, QStringLiteral("B_close"), QStringLiteral("Schließen"));
     B_bsp = knopf(Panel1, QStringLiteral("B_bsp"), QStringLiteral("Bsp."));
     B_log = knopf(Panel1, QStringLiteral("B_log"), QStringLiteral("Logdatei"));

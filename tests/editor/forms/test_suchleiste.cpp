@@ -69,6 +69,17 @@ protected:
     kelvo::Editorfeld* feld = nullptr;
 };
 
+// A stored search text longer than a line edit takes by default comes back whole.
+TEST_F(Suchleiste, LangerSuchtextBleibtGanz)
+{
+    const QString lang(40000, QLatin1Char('x'));
+    Einstellung_schreiben("Suchen", lang);
+    eintrag("MI_suchen")->trigger();
+    EXPECT_EQ(ed->Edit1->text(), lang);
+    ed->B_suchenF3->click();
+    EXPECT_EQ(Einstellung_lesen("Suchen"), lang);
+}
+
 TEST_F(Suchleiste, DreiFundzeilenNacheinander)
 {
     feld->setText("OK\r\nTon eins Ton\r\ntON zwei\r\nton drei\r\nende");

@@ -54,6 +54,13 @@ TEST_F(Vorschaufenster, F9SchreibtDieVorschauNebenDasDokumentUndNieDasDokument)
     ASSERT_EQ(ed->Browserprozess->arguments(), (QStringList{QStringLiteral("browser"), vorschau}));
     EXPECT_TRUE(ed->Browserprozess->waitForStarted(10000));
 
+    // A page of a mapped homepage folder has that whole folder as its site.
+    Einstellung_schreiben(QStringLiteral("URLa1"), t.pfad(QStringLiteral("web/")));
+    Einstellung_schreiben(QStringLiteral("URLb1"), QStringLiteral("https://example.org"));
+    ausloesen("MI_im_browser_zeigen");
+    EXPECT_EQ(ed->Browserprozess->arguments(),
+              (QStringList{QStringLiteral("browser"), vorschau, t.pfad(QStringLiteral("web"))}));
+
     // The default browser gets the same file; the program's end removes it.
     ausloesen("MI_standardbrowser");
     EXPECT_EQ(p.geoeffnet, QStringList{vorschau});

@@ -124,6 +124,18 @@ TEST_F(FavoritenFenster, MenueFuelltSichBeimErstenOeffnen)
     EXPECT_EQ(eintraege(m).size(), 1);
 }
 
+// A stored address longer than a line edit takes by default comes back whole.
+TEST_F(FavoritenFenster, LangeAdresseBleibtGanz)
+{
+    const QString lang = QStringLiteral("https://example.org/") + QString(40000, QLatin1Char('a'));
+    Einstellung_schreiben(QStringLiteral("URLa1"), t.pfad(QStringLiteral("web")));
+    Einstellung_schreiben(QStringLiteral("URLb1"), lang);
+    Form3_internet->Internetzuordnung_laden(t.datei(QStringLiteral("web/a.html"), "x"));
+    Form3_internet->Button2->click();
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("URLb1")), lang);
+    EXPECT_EQ(p.geoeffnet, QStringList{lang + QStringLiteral("/a.html")});
+}
+
 TEST_F(FavoritenFenster, ZuordnungstabelleAbbrechenUndZeigen)
 {
     Einstellung_schreiben(QStringLiteral("URLa1"), t.pfad(QStringLiteral("web")));

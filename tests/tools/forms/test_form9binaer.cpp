@@ -88,6 +88,18 @@ TEST_F(Programmierhilfen, ImMenueExtras)
                   t.pfad(QStringLiteral("programm/form1.pas")) +
                   QStringLiteral("\r\n==========\r\n0 Hallo\r\n0 Welt\r\n"));
     Form2HTML->SynEdit1->setModified(false);
+
+    // A hostile name or literal stays text of the page.
+    t.datei(QStringLiteral("programm/x\"><img src=q onerror=alert(1)>.pas"),
+            "s := '<script>alert(2)</script>';\n");
+    gespeichert = true;
+    Form1->menuEintrag(QStringLiteral("MI_pascaldateien"))->trigger();
+    const QString seite = Form2HTML->SynEdit1->text();
+    EXPECT_FALSE(seite.contains(QStringLiteral("<img"))) << seite.toStdString();
+    EXPECT_FALSE(seite.contains(QStringLiteral("<script"))) << seite.toStdString();
+    EXPECT_TRUE(seite.contains(QStringLiteral("x\"&gt;&lt;img src=q onerror=alert(1)&gt;.pas")))
+        << seite.toStdString();
+    Form2HTML->SynEdit1->setModified(false);
     gespeichert = true;
     Form2HTML->hide();
 }

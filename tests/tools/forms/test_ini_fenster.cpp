@@ -132,6 +132,35 @@ TEST_F(Inifenster, SchreibfehlerGemeldetUndFensterBleibt)
     EXPECT_TRUE(w.Memo1->document()->isModified());
 }
 
+// The memo breaks a line at U+2028 and U+2029 and gives a no-break space back as a blank:
+// such lines are never changed by saving, and a separator pasted in is refused.
+TEST_F(Inifenster, KeineZeileWirdUnbemerktGeaendert)
+{
+    const QString getrennt = QStringLiteral("Notiz=a\u2028b");
+    const QString geschuetzt = QStringLiteral("Name=x\u00a0y");
+    oeffnen({"a=1", getrennt, geschuetzt, "b=2"});
+    EXPECT_EQ(p.meldungstexte(),
+              QStringList{"Diese Zeilen enthalten einen Zeilenumbruch und werden hier nicht "
+                          "gezeigt; sie bleiben beim Speichern, wie sie sind:\r\"Notiz=a⏎b\""});
+    EXPECT_EQ(w.zeilen(), QStringList({"a=1", geschuetzt, "b=2"}));
+
+    // Saved after an edit, both stand as they were, where they were.
+    w.Memo1->appendPlainText(QStringLiteral("c=3"));
+    ASSERT_TRUE(w.Button2Click());
+    const QStringList erwartet = {"a=1", getrennt, geschuetzt, "b=2", "c=3"};
+    EXPECT_EQ(Einstellungen, erwartet);
+    EXPECT_EQ(Testordner::lesen(ini), (erwartet.join("\r\n") + "\r\n").toUtf8());
+
+    QTextCursor c(w.Memo1->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("\nd=x\u2028y"));
+    EXPECT_FALSE(w.Button2Click());
+    EXPECT_EQ(p.meldungstexte().last(), "\"d=x⏎y\" enthält einen Zeilenumbruch und kann nicht "
+                                        "in den Einstellungen gespeichert werden.");
+    EXPECT_EQ(Einstellungen, erwartet);
+    EXPECT_EQ(Testordner::lesen(ini), (erwartet.join("\r\n") + "\r\n").toUtf8());
+}
+
 TEST_F(Inifenster, TestfensterListetBrueche)
 {
     QAction* a = Form1->menuEintrag(QStringLiteral("MI_test"));

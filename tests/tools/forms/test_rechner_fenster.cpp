@@ -1,10 +1,12 @@
-#include "core/einstellungen.h"
 #include "app/forms/formulare.h"
+#include "core/einstellungen.h"
 #include "testordner.h"
 #include "tools/forms/tform9_rechner.h"
 #include "tools/rechner.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +102,30 @@ TEST_F(RechnerFenster, NurSchliessenMerktDenAusdruck)
     w.E_ein->setText(QStringLiteral("8"));
     w.close();
     EXPECT_EQ(Einstellung_lesen(QStringLiteral("Rechenausdruck")), QStringLiteral("7*6"));
+}
+
+// 40 001 characters, more than a line edit takes by default: typed, pasted or stored, the
+// expression stays whole and its result right.
+TEST_F(RechnerFenster, LangerAusdruckBleibtGanz)
+{
+    const QString lang = QStringLiteral("1") + QStringLiteral("+1").repeated(20000);
+    w.show();
+    w.E_ein->setText(lang);
+    QTest::keyClick(w.E_ein, Qt::Key_Return);
+    EXPECT_EQ(w.E_ein->text().size(), lang.size());
+    EXPECT_EQ(w.E_aus->text(), QStringLiteral("20001"));
+
+    w.E_ein->clear();
+    QGuiApplication::clipboard()->setText(lang + QStringLiteral("+2"));
+    w.E_ein->paste();
+    w.B_rechne->click();
+    EXPECT_EQ(w.E_aus->text(), QStringLiteral("20003"));
+    w.B_close->click();
+    EXPECT_EQ(Einstellung_lesen(QStringLiteral("Rechenausdruck")), lang + QStringLiteral("+2"));
+
+    w.E_ein->clear();
+    w.oeffnenVorbereiten();
+    EXPECT_EQ(w.E_ein->text(), lang + QStringLiteral("+2"));
 }
 
 TEST_F(RechnerFenster, OeffnenFuelltNurEinLeeresEingabefeld)

@@ -306,6 +306,17 @@ TEST_F(Programmtabelle, AlleZeilenBelegt)
     EXPECT_EQ(Einstellung_lesen("Extender4_"), "");
 }
 
+// A stored row longer than a line edit takes by default comes back whole.
+TEST_F(Programmtabelle, LangerEintragBleibtGanz)
+{
+    const QString lang = "/opt/" + QString(40000, QLatin1Char('p'));
+    Einstellung_schreiben("Extender1", ".jpg");
+    Einstellung_schreiben("Extender1_", lang);
+    imFenster([] {}, w.Button3);
+    ausloesen("MI_Dateizuordnungstablelle");
+    EXPECT_EQ(Einstellung_lesen("Extender1_"), lang);
+}
+
 TEST_F(Programmtabelle, AusDemMenueNurBearbeiten)
 {
     Einstellung_schreiben("Extender1", ".jpg");
