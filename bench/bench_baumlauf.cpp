@@ -140,7 +140,7 @@ public:
     QString baumOrdner() const override { return ordner; }
     void ordnerZeigen(const QString&) override {}
     void ordnerEinlesen(const QString&) override {}
-    QString aktuellerEintrag(bool) const override { return {}; }
+    QString aktuelleDatei(bool) const override { return {}; }
 };
 
 // Waits in an event loop, as the program does, until the window's run has ended (its signal

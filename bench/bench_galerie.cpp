@@ -69,8 +69,7 @@ int main(int argc, char** argv)
 
     // The gallery's folder holds the simplified names; the photos keep their order.
     QStringList bilder;
-    for (const QString& e : kelvo::ordnerAuflisten(galerie, 0).bilder) {
-        const QString n = Dateiname_aus_Eintrag(e);
+    for (const QString& n : kelvo::ordnerAuflisten(galerie, 0).bildnamen) {
         if (!kelvo::istGaleriedatei(n))
             bilder << n;
     }

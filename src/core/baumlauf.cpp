@@ -184,11 +184,11 @@ bool Baumlauf::laufen(const QString& ordner, const std::function<void(const Baum
     }
     if (!start.endsWith(QLatin1Char('/')))
         start += QLatin1Char('/');
-    return ordnerLaufen(fd, start, z);
+    return ordnerLaufen(fd, start, QFile::encodeName(start), z);
 }
 
 // Takes over fd (an open folder).
-bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
+bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, const QByteArray& rohordner, Zustand& z)
 {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
@@ -211,9 +211,15 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
         unsigned typ = e->d_type;
+        const bool punkt = n[0] == '.';
+        const auto linkMelden = [&] {
+            if (o.linkUebergangen && !(punkt && o.punktdateienAuslassen))
+                o.linkUebergangen(ordner + QFile::decodeName(n));
+        };
+        if (typ == DT_LNK)
+            linkMelden();
         if (typ == DT_LNK || typ == DT_CHR || typ == DT_BLK || typ == DT_FIFO || typ == DT_SOCK)
             continue;
-        const bool punkt = n[0] == '.';
         if (typ == DT_DIR && (!o.unterordner || (punkt && o.punktordnerAuslassen)))
             continue;
         if (typ == DT_REG && punkt && o.punktdateienAuslassen)
@@ -221,8 +227,13 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
         struct stat st {
         };
         if (typ == DT_REG && o.ohneStat) {
-            z.datei(Baumdatei{
-                ordner, QByteArrayView(n, qsizetype(std::strlen(n))), fd, nummer, -1, {0, 0}});
+            z.datei(Baumdatei{ordner,
+                              rohordner,
+                              QByteArrayView(n, qsizetype(std::strlen(n))),
+                              fd,
+                              nummer,
+                              -1,
+                              {0, 0}});
             continue;
         }
         if (typ != DT_DIR) {
@@ -232,16 +243,19 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
                                     QString::fromLocal8Bit(strerror(errno)));
                 continue;
             }
-            if (S_ISDIR(st.st_mode))
+            if (S_ISDIR(st.st_mode)) {
                 typ = DT_DIR;
-            else if (!S_ISREG(st.st_mode))
+            } else if (!S_ISREG(st.st_mode)) {
+                if (S_ISLNK(st.st_mode))
+                    linkMelden();
                 continue;
+            }
         }
         if (typ != DT_DIR) {
             if (punkt && o.punktdateienAuslassen)
                 continue;
-            z.datei(Baumdatei{ordner, QByteArrayView(n, qsizetype(std::strlen(n))), fd, nummer,
-                              qint64(st.st_size), st.st_mtim});
+            z.datei(Baumdatei{ordner, rohordner, QByteArrayView(n, qsizetype(std::strlen(n))), fd,
+                              nummer, qint64(st.st_size), st.st_mtim});
             continue;
         }
         if (!o.unterordner || (punkt && o.punktordnerAuslassen))
@@ -261,7 +275,7 @@ bool Baumlauf::ordnerLaufen(int fd, const QString& ordner, Zustand& z)
             ::close(kind);
             continue;
         }
-        ordnerLaufen(kind, pfad + QLatin1Char('/'), z);
+        ordnerLaufen(kind, pfad + QLatin1Char('/'), rohordner + n + '/', z);
     }
     ::closedir(dir);
     if (z.ordnerFertig && !z.gestoppt)

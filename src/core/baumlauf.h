@@ -17,10 +17,12 @@ namespace kelvo
 {
 
 // A regular file met by the walk. ordner ends with a separator. The name comes as the file
-// system's bytes; it is decoded only when asked for.
+// system's bytes; it is decoded only when asked for. A name that is no valid UTF-8 does not
+// survive the decoding: rohpfad() names the file as it is.
 struct Baumdatei {
     const QString& ordner;
-    QByteArrayView rohname; // a NUL byte follows
+    const QByteArray& rohordner; // the folder's bytes, with a trailing separator
+    QByteArrayView rohname;      // a NUL byte follows
     // The open folder (valid during the call) and a number of its own for each folder entered.
     int ordnerFd;
     quint64 ordnerNummer;
@@ -29,6 +31,7 @@ struct Baumdatei {
     struct timespec geaendert;
     QString name() const { return QString::fromLocal8Bit(rohname); }
     QString pfad() const { return ordner + name(); }
+    QByteArray rohpfad() const { return QByteArray(rohordner).append(rohname); }
 };
 
 struct Baumlaufoptionen {
@@ -45,6 +48,9 @@ struct Baumlaufoptionen {
     QStringList auslassen;
     // Tested before every file and every folder; a set flag ends the walk.
     const std::atomic<bool>* stopp = nullptr;
+    // Told the path of every symbolic link the walk passes by (names beginning with "." aside
+    // where they are left out), for a report of what was not taken.
+    std::function<void(const QString& pfad)> linkUebergangen;
 };
 
 class Baumlauf
@@ -63,7 +69,7 @@ public:
 
 private:
     struct Zustand;
-    bool ordnerLaufen(int fd, const QString& ordner, Zustand& z);
+    bool ordnerLaufen(int fd, const QString& ordner, const QByteArray& rohordner, Zustand& z);
 
     Baumlaufoptionen m_optionen;
     QStringList m_fehler;

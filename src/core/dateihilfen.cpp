@@ -71,12 +71,17 @@ QString Dateien_des_Ordners(const QString& ordner)
 
 void freier_Zielname(QString& ziel)
 {
+    freier_Zielname(ziel, kelvo::dateiBelegt);
+}
+
+void freier_Zielname(QString& ziel, const std::function<bool(const QString&)>& belegt)
+{
     if (Ueberschreibmodus == 1) {
         Signalton();
         return;
     }
     const QString erstes = ziel;
-    while (dateiBelegt(ziel))
+    while (belegt(ziel))
         ziel = ohneEndung(ziel) + QLatin1Char('a') + dateiEndung(ziel);
     if (Ueberschreibmodus == 2) {
         Signalton_hoch();

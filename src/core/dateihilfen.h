@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The overwrite decision of the running batch: 0 ask at the first existing target,
 // 1 overwrite, 2 save under a new name (name + "a" before the extension). Callers set it to
 // 0 before a batch.
@@ -20,6 +22,10 @@ QString Dateien_des_Ordners(const QString& ordner);
 // ziel becomes the first free name; in mode 0 an existing ziel asks once and sets the mode.
 // Plays Signalton (mode 1) or Signalton_hoch (mode 2) for a stored decision.
 void freier_Zielname(QString& ziel);
+// The same decision for a batch that decides all its targets before the first file changes:
+// belegt says which names count as taken then (names the batch gives up are free, names it
+// has handed out are not).
+void freier_Zielname(QString& ziel, const std::function<bool(const QString&)>& belegt);
 
 // Moves quelle to ziel after the overwrite decision, creating ziel's folders. An existing
 // file is replaced (atomically) only when the decision is to overwrite; otherwise the move

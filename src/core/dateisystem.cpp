@@ -1,5 +1,6 @@
 #include "core/dateisystem.h"
 
+#include "core/programm.h"
 #include "core/speicherseiten.h"
 #include "platform/plattform.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,8 +40,17 @@ QString errnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// renameat2 with RENAME_NOREPLACE; falls back to link + unlink where the file system
-// does not support the flag.
+// Whether a failed step of the never-replace rename means that the file system does not
+// offer it (exFAT through FUSE refuses the flag with EINVAL and hard links with EPERM; network
+// file systems answer EOPNOTSUPP), so the next step is to be tried.
+bool nichtAngeboten(int fehlernummer)
+{
+    return fehlernummer == EINVAL || fehlernummer == ENOSYS || fehlernummer == EPERM ||
+           fehlernummer == EOPNOTSUPP;
+}
+
+// renameat2 with RENAME_NOREPLACE; where the file system does not support the flag, link +
+// unlink; where it has no hard links either (nor for folders), the checked rename.
 int renameNoReplace(const QByteArray& von, const QByteArray& nach)
 {
 #ifdef SYS_renameat2
@@ -48,14 +59,35 @@ int renameNoReplace(const QByteArray& von, const QByteArray& nach)
                        renameNoreplace);
     if (r == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS)
+    if (!nichtAngeboten(errno))
         return -1;
 #endif
-    if (::link(von.constData(), nach.constData()) != 0)
+    if (::link(von.constData(), nach.constData()) == 0) {
+        ::unlink(von.constData());
+        return 0;
+    }
+    if (!nichtAngeboten(errno))
         return -1;
-    ::unlink(von.constData());
-    return 0;
+    return geprueftUmbenennen(von, nach);
 }
+
+} // namespace
+
+int geprueftUmbenennen(const QByteArray& von, const QByteArray& nach)
+{
+    struct stat st {
+    };
+    if (::lstat(nach.constData(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return ::rename(von.constData(), nach.constData());
+}
+
+namespace
+{
 
 // Whether quelle's folder lets its entry be removed (a read-only folder or file system
 // does not), asked before a move across file systems copies anything.
@@ -70,12 +102,70 @@ bool quelleLoeschbar(const QString& quelle, QString* fehler)
 
 } // namespace
 
+namespace
+{
+
+QString temporaerlisteName(qint64 prozess)
+{
+    return QStringLiteral("temporaer-") + QString::number(prozess) + QStringLiteral(".lst");
+}
+
+// The temporary files of this process that are not renamed or removed yet, noted in a list
+// of the instance in the program folder: a run killed half-way leaves them hidden in any
+// folder it wrote to, and the next start removes them by this list. Each name is appended;
+// once none is open the list is emptied, so it stays short however many files a batch writes.
+class Temporaerliste
+{
+public:
+    bool vermerken(const QByteArray& pfad)
+    {
+        const QMutexLocker halten(&m_sperre);
+        const QByteArray liste =
+            QFile::encodeName(Programmordner() + temporaerlisteName(::getpid()));
+        if (liste != m_liste) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = ::open(liste.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            m_liste = liste;
+            m_offen = 0;
+        }
+        if (m_fd < 0)
+            return false;
+        const QByteArray zeile = pfad.toPercentEncoding() + '\n';
+        if (::write(m_fd, zeile.constData(), size_t(zeile.size())) != zeile.size())
+            return false;
+        ++m_offen;
+        return true;
+    }
+    void streichen()
+    {
+        const QMutexLocker halten(&m_sperre);
+        if (m_offen > 0 && --m_offen == 0 && m_fd >= 0) {
+            [[maybe_unused]] const int leer = ::ftruncate(m_fd, 0);
+        }
+    }
+
+private:
+    QMutex m_sperre;
+    QByteArray m_liste;
+    int m_fd = -1;
+    int m_offen = 0;
+};
+
+Temporaerliste& temporaerliste()
+{
+    static Temporaerliste liste;
+    return liste;
+}
+
+} // namespace
+
 // The temporary name beside ziel: a name near the limit of 255 bytes is shortened (never
 // inside a UTF-8 sequence) to leave room for the additions.
-QByteArray temporaerMuster(const QString& ziel)
+QByteArray temporaerMuster(const QByteArray& ziel)
 {
-    const QFileInfo info(ziel);
-    QByteArray name = QFile::encodeName(info.fileName());
+    const qsizetype trenner = ziel.lastIndexOf('/');
+    QByteArray name = ziel.mid(trenner + 1);
     constexpr qsizetype zusatz = sizeof(".") - 1 + sizeof(".kelvo-XXXXXX") - 1;
     if (name.size() + zusatz > 255) {
         name.truncate(255 - zusatz);
@@ -84,14 +174,19 @@ QByteArray temporaerMuster(const QString& ziel)
         if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
             name.chop(1);
     }
-    return QFile::encodeName(info.absolutePath() + QLatin1Char('/')) + '.' + name +
-           ".kelvo-XXXXXX";
+    return ziel.left(trenner + 1) + '.' + name + ".kelvo-XXXXXX";
 }
 
 Neufassung::Neufassung(const QString& ziel, unsigned modus)
-    : m_ziel(QFile::encodeName(ziel)), m_modus(modus & 07777)
+    : Neufassung(QFile::encodeName(QFileInfo(ziel).absoluteFilePath()), modus)
 {
-    alteTemporaerdateienEinmalEntfernen(QFileInfo(ziel).absolutePath());
+}
+
+Neufassung::Neufassung(const QByteArray& ziel, unsigned modus)
+    : m_ziel(ziel), m_modus(modus & 07777)
+{
+    alteTemporaerdateienEinmalEntfernen(
+        QFile::decodeName(ziel.left(std::max<qsizetype>(ziel.lastIndexOf('/'), 1))));
     m_temp = temporaerMuster(ziel);
     m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
     if (m_fd < 0) {
@@ -99,6 +194,7 @@ Neufassung::Neufassung(const QString& ziel, unsigned modus)
         m_temp.clear();
         return;
     }
+    m_vermerkt = temporaerliste().vermerken(m_temp);
 }
 
 unsigned neueDateiModus()
@@ -119,6 +215,8 @@ Neufassung::~Neufassung()
         ::close(m_fd);
     if (!m_temp.isEmpty())
         ::unlink(m_temp.constData());
+    if (m_vermerkt)
+        temporaerliste().streichen();
 }
 
 bool Neufassung::schreiben(const char* daten, qint64 laenge)
@@ -156,8 +254,8 @@ bool Neufassung::abschliessen(qint64 erwarteteGroesse, QString* fehler,
               st.st_size == (erwarteteGroesse < 0 ? m_geschrieben : erwarteteGroesse);
     if (m_ok && !ok && m_fehler.isEmpty())
         m_fehler = QStringLiteral("Datei unvollständig geschrieben");
-    if (ok && m_uid >= 0)
-        [[maybe_unused]] const int eigentuemer = ::fchown(m_fd, uid_t(m_uid), gid_t(m_gid));
+    if (ok && m_uid >= 0) [[maybe_unused]]
+        const int eigentuemer = ::fchown(m_fd, uid_t(m_uid), gid_t(m_gid));
     ok = ok && ::fchmod(m_fd, m_modus) == 0 && (!m_zeiten || ::futimens(m_fd, m_zeiten) == 0) &&
          (!m_syncen || ::fsync(m_fd) == 0);
     if (!ok && m_fehler.isEmpty())
@@ -182,7 +280,7 @@ bool Neufassung::abschliessen(qint64 erwarteteGroesse, QString* fehler,
     if (!m_syncen)
         return true;
     // Make the rename itself durable.
-    const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(m_ziel)).absolutePath());
+    const QByteArray ordner = m_ziel.left(std::max<qsizetype>(m_ziel.lastIndexOf('/'), 1));
     const int ordnerFd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (ordnerFd >= 0) {
         ::fsync(ordnerFd);
@@ -203,11 +301,19 @@ bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehl
 
 bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler, bool syncen)
 {
-    if (!istRegulaereDatei(quelle)) {
-        setzeFehler(fehler, QStringLiteral("keine Datei: ") + quelle);
+    return dateiKopieren(QFile::encodeName(quelle),
+                         QFile::encodeName(QFileInfo(ziel).absoluteFilePath()), fehler, syncen);
+}
+
+bool dateiKopieren(const QByteArray& quelle, const QByteArray& ziel, QString* fehler, bool syncen)
+{
+    struct stat vorher {
+    };
+    if (::stat(quelle.constData(), &vorher) != 0 || !S_ISREG(vorher.st_mode)) {
+        setzeFehler(fehler, QStringLiteral("keine Datei: ") + QFile::decodeName(quelle));
         return false;
     }
-    const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    const int ein = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
     if (ein < 0) {
         setzeFehler(fehler, errnoText());
         return false;
@@ -286,15 +392,38 @@ QString freierZwischenname(const QString& ordner)
     static int zaehler = 0;
     const QString basis = ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
     for (;;) {
-        const QString name = basis + QStringLiteral(".kelvo_umbenennen_%1_%2")
-                                         .arg(::getpid())
-                                         .arg(++zaehler);
+        const QString name =
+            basis + QStringLiteral(".kelvo_umbenennen_%1_%2").arg(::getpid()).arg(++zaehler);
         struct stat st {
         };
         if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
             return name;
     }
 }
+
+namespace
+{
+
+// Whether the folder lists an entry of exactly this name (byte by byte, whatever the file
+// system takes for equal).
+bool eintragVorhanden(const QString& ordner, const QString& name)
+{
+    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
+    if (!d)
+        return false;
+    const QByteArray gesucht = QFile::encodeName(name);
+    bool gefunden = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (gesucht == e->d_name) {
+            gefunden = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return gefunden;
+}
+
+} // namespace
 
 bool namenAendern(const QString& quelle, const QString& ziel, QString* fehler)
 {
@@ -310,10 +439,12 @@ bool namenAendern(const QString& quelle, const QString& ziel, QString* fehler)
         struct stat b {
         };
         // The file system finds the file itself under the new spelling: only a step through
-        // another name changes the spelling.
+        // another name changes the spelling. A file system through FUSE may give one file
+        // other inode numbers under other spellings; there the folder not holding the new
+        // spelling itself tells the same.
         if (::lstat(QFile::encodeName(quelle).constData(), &a) == 0 &&
             ::lstat(QFile::encodeName(ziel).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-            a.st_ino == b.st_ino) {
+            (a.st_ino == b.st_ino || !eintragVorhanden(ziel.left(t2 + 1), ziel.mid(t2 + 1)))) {
             const QString zwischen = freierZwischenname(quelle.left(t1 + 1));
             if (!umbenennenOhneErsetzen(quelle, zwischen, fehler))
                 return false;
@@ -396,6 +527,32 @@ void alteTemporaerdateienEinmalEntfernen(const QString& ordner)
         erledigt.insert(ordner);
     }
     alteTemporaerdateienEntfernen(ordner, plattform().jetzt());
+}
+
+int liegengebliebeneTemporaerdateienEntfernen(const QString& programmordner)
+{
+    int entfernt = 0;
+    for (const QString& name : listenBeendeterInstanzen(
+             programmordner, QStringLiteral("temporaer-"), QStringLiteral(".lst"))) {
+        QByteArray bytes;
+        if (!regulaereDateiLesen(programmordner + name, bytes))
+            continue;
+        for (const QByteArray& zeile : bytes.split('\n')) {
+            const QByteArray pfad = QByteArray::fromPercentEncoding(zeile);
+            // Only a name of ours: a list changed by hand removes nothing else.
+            const QString datei = QFile::decodeName(pfad);
+            struct stat st {
+            };
+            if (!datei.startsWith(QLatin1Char('/')) ||
+                !istEigeneTemporaerdatei(datei.mid(datei.lastIndexOf(QLatin1Char('/')) + 1)) ||
+                ::lstat(pfad.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (::unlink(pfad.constData()) == 0)
+                ++entfernt;
+        }
+        QFile::remove(programmordner + name);
+    }
+    return entfernt;
 }
 
 bool schreibbarMachen(const QString& pfad)

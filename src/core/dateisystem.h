@@ -15,7 +15,8 @@ namespace kelvo
 
 // How a new version of a file comes about: the one way this program replaces or creates a
 // user's file. The bytes go into a temporary file beside the target (".<name>.kelvo-XXXXXX",
-// hidden from the listing and cleared when a killed run left it), which is checked complete,
+// hidden from the listing, noted in the instance's list of temporary files and cleared at the
+// next start when a killed run left it), which is checked complete,
 // synced, given its mode (and owner, time) and renamed over the target; the folder is synced
 // after the rename. Until the rename the target is untouched; any failure removes the
 // temporary file and leaves the target as it was.
@@ -24,6 +25,8 @@ class Neufassung
 public:
     // A temporary file for ziel that gets the permission bits modus.
     Neufassung(const QString& ziel, unsigned modus);
+    // The same for a target given by its bytes (a name that is no valid UTF-8).
+    Neufassung(const QByteArray& ziel, unsigned modus);
     ~Neufassung();
     Neufassung(const Neufassung&) = delete;
     Neufassung& operator=(const Neufassung&) = delete;
@@ -54,6 +57,7 @@ private:
     int m_gid = -1;
     const struct timespec* m_zeiten = nullptr;
     bool m_syncen = true;
+    bool m_vermerkt = false;
     qint64 m_geschrieben = 0;
     bool m_ok = true;
     QString m_fehler;
@@ -71,11 +75,20 @@ bool atomarSchreiben(const QString& pfad, const QByteArray& bytes, QString* fehl
 // synced: the caller syncs the target's file system when its batch is done (syncfs).
 bool dateiKopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr,
                    bool syncen = true);
+// The same for paths given by their bytes, so a name that is no valid UTF-8 is copied as it is.
+bool dateiKopieren(const QByteArray& quelle, const QByteArray& ziel, QString* fehler = nullptr,
+                   bool syncen = true);
 
 // Renames quelle to ziel; an existing ziel makes it fail. Across file systems the file is
 // copied (keeping its time) and the source deleted only after the copy is complete; a source
 // that cannot be deleted leaves nothing behind at ziel and fails.
 bool umbenennenOhneErsetzen(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
+
+// The last step of umbenennenOhneErsetzen, for file systems that take neither the
+// never-replace flag nor hard links (exFAT through FUSE, some network shares): checks that
+// nach is absent (EEXIST otherwise), then renames. Another program creating nach between the
+// check and the rename is the one gap left there. Returns 0 or -1 with errno, as rename does.
+int geprueftUmbenennen(const QByteArray& von, const QByteArray& nach);
 
 // The rename of a batch or a command that gives a file or folder a new name in its folder:
 // the same name is no rename at all (true, nothing done); a name that differs only in case and
@@ -98,6 +111,12 @@ bool istEigeneTemporaerdatei(const QString& name);
 int alteTemporaerdateienEntfernen(const QString& ordner, const QDateTime& jetzt);
 // The same before the program writes its first temporary file of the run into ordner.
 void alteTemporaerdateienEinmalEntfernen(const QString& ordner);
+
+// At start: removes the temporary files that instances which no longer run noted in their
+// lists in programmordner ("temporaer-" + process id + ".lst"; every new version of a file
+// notes its temporary file there until it is renamed or removed), wherever they were written,
+// and the lists themselves. Returns how many files were removed.
+int liegengebliebeneTemporaerdateienEntfernen(const QString& programmordner);
 
 // Gives the owner write permission (the read-only flag of other systems).
 bool schreibbarMachen(const QString& pfad);

@@ -75,8 +75,10 @@ QString einzeilig(const QString& text)
 {
     QString zeile = text;
     zeile.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
-    for (const QChar umbruch : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator),
-                                QChar(QChar::ParagraphSeparator)})
+    // Text views begin a new line at each of these.
+    for (const QChar umbruch :
+         {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(u'\u0085'),
+          QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
         zeile.replace(umbruch, QStringLiteral("⏎"));
     return zeile;
 }

@@ -30,7 +30,8 @@ bool hatZeilenumbruch(const QString& text);
 bool trenntZeilen(const QString& text);
 // The message that refuses text as (part of) a settings line.
 QString umbruchAbgelehnt(const QString& text);
-// text for a one-line display: each line break (CR, LF, CR LF, U+2028, U+2029) shown as "⏎".
+// text for a one-line display: each line break (CR, LF, CR LF, U+2028, U+2029, and the vertical
+// tab, form feed and NEL at which text views break as well) shown as "⏎".
 QString einzeilig(const QString& text);
 
 // Splits file bytes into lines at CR, LF or CR LF.

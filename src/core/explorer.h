@@ -23,18 +23,19 @@ public:
     // Walks the tree to the folder and lists it (folder already remembered).
     virtual void ordnerZeigen(const QString& ordner) = 0;
     virtual void ordnerEinlesen(const QString& ordner) = 0;
-    // Text of the current entry of the picture list (bilder) or the file list; empty if none.
-    virtual QString aktuellerEintrag(bool bilder) const = 0;
+    // File name of the current entry of the picture list (bilder) or the file list; empty if
+    // none. The lists keep each entry's name: the text shown is never read back.
+    virtual QString aktuelleDatei(bool bilder) const = 0;
 
     // The rest has defaults for an explorer without lists and windows (a test's).
 
-    // The entries of a list: their number, one by row, the current row (-1 for none) and the
-    // selected entries top to bottom.
+    // The entries of a list: their number, the file name of one by row, the current row (-1
+    // for none) and the file names of the selected entries top to bottom.
     virtual int anzahl(bool /*bilder*/) const { return 0; }
-    virtual QString listeneintrag(bool /*bilder*/, int /*zeile*/) const { return {}; }
+    virtual QString listendatei(bool /*bilder*/, int /*zeile*/) const { return {}; }
     virtual int aktuelleZeile(bool /*bilder*/) const { return -1; }
     virtual void setzeAktuelleZeile(bool /*bilder*/, int /*zeile*/) {}
-    virtual QStringList ausgewaehlteEintraege(bool /*bilder*/) const { return {}; }
+    virtual QStringList ausgewaehlteDateien(bool /*bilder*/) const { return {}; }
     // Gives the list the input focus.
     virtual void listeFokussieren(bool /*bilder*/) {}
 

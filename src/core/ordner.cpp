@@ -147,7 +147,11 @@ bool eintragVor(const QString& a, const QString& b)
     return a < b;
 }
 
-void eintraegeSortieren(QStringList& eintraege)
+namespace
+{
+
+// The order of the entries as the lists keep them, as their indexes.
+std::vector<qsizetype> sortierfolge(const QStringList& eintraege)
 {
     // Folding each text once and sorting on the folded keys is several times faster than a
     // case-insensitive comparison inside the sort.
@@ -166,11 +170,34 @@ void eintraegeSortieren(QStringList& eintraege)
                       return c < 0;
                   return eintraege[a.index] < eintraege[b.index];
               });
-    QStringList sortiert;
-    sortiert.reserve(eintraege.size());
+    std::vector<qsizetype> folge;
+    folge.reserve(schluessel.size());
     for (const Schluessel& s : schluessel)
-        sortiert.append(std::move(eintraege[s.index]));
-    eintraege = std::move(sortiert);
+        folge.push_back(s.index);
+    return folge;
+}
+
+void umordnen(QStringList& liste, const std::vector<qsizetype>& folge)
+{
+    QStringList geordnet;
+    geordnet.reserve(liste.size());
+    for (const qsizetype i : folge)
+        geordnet.append(std::move(liste[i]));
+    liste = std::move(geordnet);
+}
+
+} // namespace
+
+void eintraegeSortieren(QStringList& eintraege)
+{
+    umordnen(eintraege, sortierfolge(eintraege));
+}
+
+void eintraegeSortieren(QStringList& eintraege, QStringList& namen)
+{
+    const std::vector<qsizetype> folge = sortierfolge(eintraege);
+    umordnen(eintraege, folge);
+    umordnen(namen, folge);
 }
 
 Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart)
@@ -216,14 +243,17 @@ Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart)
         } else {
             eintrag = name;
         }
-        if (ist_Bilddatei(name))
+        if (ist_Bilddatei(name)) {
             inhalt.bilder.append(std::move(eintrag));
-        else
+            inhalt.bildnamen.append(name);
+        } else {
             inhalt.texte.append(std::move(eintrag));
+            inhalt.textnamen.append(name);
+        }
     }
     ::closedir(verzeichnis);
-    eintraegeSortieren(inhalt.bilder);
-    eintraegeSortieren(inhalt.texte);
+    eintraegeSortieren(inhalt.bilder, inhalt.bildnamen);
+    eintraegeSortieren(inhalt.texte, inhalt.textnamen);
     return inhalt;
 }
 
@@ -235,14 +265,6 @@ int bildlistenHoehe(qsizetype b, qsizetype t, int hoehe)
 }
 
 } // namespace kelvo
-
-QString Dateiname_aus_Eintrag(const QString& eintrag)
-{
-    const qsizetype i = eintrag.indexOf(trennerEintrag);
-    if (i < 0)
-        return eintrag;
-    return eintrag.mid(i + trennerEintrag.size());
-}
 
 QString Listeneintrag(const QString& name, qint64 groesse, const QDateTime& geaendert)
 {
@@ -300,10 +322,10 @@ QString gewaehlt(bool bilder)
 {
     if (!g_explorer)
         return QString();
-    const QString eintrag = g_explorer->aktuellerEintrag(bilder);
-    if (eintrag.isEmpty())
+    const QString name = g_explorer->aktuelleDatei(bilder);
+    if (name.isEmpty())
         return QString();
-    return aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag);
+    return aktueller_Ordner() + name;
 }
 } // namespace
 

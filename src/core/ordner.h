@@ -35,9 +35,8 @@ QString gewaehltes_Bild();
 // files of the current folder.
 void Ansicht_aktualisieren();
 
-// The file name of a list entry: the text after the first " | ", or the whole entry.
-QString Dateiname_aus_Eintrag(const QString& eintrag);
-// The entry text of one file under the current Sortierart.
+// The entry text of one file under the current Sortierart. It is only for the eye: a name may
+// hold " | " and line breaks, so the lists keep each file's name beside its text.
 QString Listeneintrag(const QString& name, qint64 groesse, const QDateTime& geaendert);
 
 namespace kelvo
@@ -58,10 +57,13 @@ struct Datumstexte {
     QString schluessel;
 };
 
-// Listing entries of one folder, already in list order.
+// Listing entries of one folder, already in list order, and the file name of each entry in
+// the same order.
 struct Ordnerinhalt {
     QStringList bilder;
     QStringList texte;
+    QStringList bildnamen;
+    QStringList textnamen;
 };
 
 // A name is listed unless it lacks ".ht" and is a folder or begins with ".".
@@ -76,6 +78,8 @@ Ordnerinhalt ordnerAuflisten(const QString& ordner, int sortierart);
 
 // Sorts entries as the lists keep them: without regard to case, ties by exact text.
 void eintraegeSortieren(QStringList& eintraege);
+// The same, with the names of the entries moved along.
+void eintraegeSortieren(QStringList& eintraege, QStringList& namen);
 // The same order for two entries.
 bool eintragVor(const QString& a, const QString& b);
 

@@ -27,6 +27,7 @@ namespace
 struct Eintrag {
     QString name;
     bool istOrdner = false;
+    bool istLink = false;
 };
 
 // Every entry of the folder but "." and "..", in the order of the file system. Links count
@@ -47,13 +48,15 @@ std::vector<Eintrag> eintraege(const QString& ordner)
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         bool ordnerTyp = e->d_type == DT_DIR;
+        bool linkTyp = e->d_type == DT_LNK;
         if (e->d_type == DT_UNKNOWN) {
             struct stat st {
             };
-            ordnerTyp =
-                ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            const bool da = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            ordnerTyp = da && S_ISDIR(st.st_mode);
+            linkTyp = da && S_ISLNK(st.st_mode);
         }
-        liste.push_back({QFile::decodeName(e->d_name), ordnerTyp});
+        liste.push_back({QFile::decodeName(e->d_name), ordnerTyp, linkTyp});
     }
     ::closedir(d);
     return liste;
@@ -146,7 +149,15 @@ QString jahreszahlenVoranstellen(const QString& ordner)
         if (e.istOrdner || e.name.startsWith(QLatin1Char('.')))
             continue;
         const QString alt = basis + e.name;
-        const QString jahr = QFileInfo(alt).lastModified().toString(QStringLiteral("yyyy"));
+        // The date of the entry itself: a link's target may lie anywhere.
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(alt).constData(), &st) != 0) {
+            fehler += umbenennungsfehler(alt, alt);
+            continue;
+        }
+        const QString jahr =
+            QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy"));
         const QString neu = Jahr_voranstellen(alt, jahr);
         if (!namenAendern(alt, neu))
             fehler += umbenennungsfehler(alt, neu);
@@ -188,6 +199,36 @@ QString unterordnerGroessen(const QString& ordner)
         text += groessenText(summen[i]) + QLatin1Char(' ') + basis + QFile::decodeName(namen[i]);
     }
     return text;
+}
+
+int schreibschutzEntfernen(const QString& ordner)
+{
+    const QString basis = mitTrenner(ordner);
+    const int ordnerFd =
+        ::open(QFile::encodeName(basis).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordnerFd < 0)
+        return 0;
+    int geaendert = 0;
+    for (const Eintrag& e : eintraege(basis)) {
+        if (e.istLink || !wirdGelistet(e.name, e.istOrdner))
+            continue;
+        // Opened without following a link, so an entry swapped for a link after the listing
+        // is not followed either; the change goes through the opened entry.
+        const int fd = ::openat(ordnerFd, QFile::encodeName(e.name).constData(),
+                                O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {
+        };
+        if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+            const QByteArray selbst = "/proc/self/fd/" + QByteArray::number(fd);
+            if (::chmod(selbst.constData(), (st.st_mode & 07777) | S_IWUSR) == 0)
+                ++geaendert;
+        }
+        ::close(fd);
+    }
+    ::close(ordnerFd);
+    return geaendert;
 }
 
 QString ordnernameFehler(const QString& name)

@@ -36,6 +36,11 @@ QString unterordnerGroessen(const QString& ordner);
 // name is one folder of the current one, so "/", "." and ".." are refused.
 QString ordnernameFehler(const QString& name);
 
+// Gives every entry of ordner that the listing shows write permission for its owner (the
+// read-only flag of other systems). Symbolic links are left alone: the command is about the
+// folder's own entries, and a link's target may lie anywhere. Returns how many were changed.
+int schreibschutzEntfernen(const QString& ordner);
+
 // True for "/" and for the folder a volume is mounted on: such a folder cannot be renamed.
 bool istLaufwerk(const QString& ordner);
 

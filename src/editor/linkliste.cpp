@@ -60,22 +60,6 @@ QString linkOhneMarken(const QString& eintrag)
     return s;
 }
 
-QString lokalerPfad(const QString& eintrag)
-{
-    return linkDateiname(linkOhneMarken(eintrag));
-}
-
-bool adresseBekannt(const QStringList& eintraege, const QString& adresse)
-{
-    for (const QString& e : eintraege) {
-        if (linkOhneMarken(e) == adresse)
-            return true;
-        if (e.startsWith(abgelehnt) && e.mid(abgelehnt.size()).trimmed() == adresse)
-            return true;
-    }
-    return false;
-}
-
 namespace
 {
 

@@ -20,14 +20,9 @@ inline const QString lokalTot = QStringLiteral(" tot -------------------");
 QString webMarke(const QString& adresse, bool ok);
 inline const QString abgelehnt = QStringLiteral("   Diese Zeile loeschen ");
 
-// The link of an entry without the marks the checks appended (a name with blanks stays whole).
+// A line copied from the list without the marks the checks appended (a name with blanks stays
+// whole). The list itself keeps each entry's link apart from its text.
 QString linkOhneMarken(const QString& eintrag);
-// The local file an entry names: without marks, fragment and query, percent-decoded.
-QString lokalerPfad(const QString& eintrag);
-
-// True when the list already holds the address: as an entry (marks aside) or as a page the
-// user rejected.
-bool adresseBekannt(const QStringList& eintraege, const QString& adresse);
 
 // The pages of a folder and its subfolders offered for a sitemap, depth first in listing
 // order: files whose name does not begin with "." and contains ".htm" or ".php" but not

@@ -52,11 +52,10 @@ QString schriftenseite(const QString& text, const QStringList& familien)
     return s;
 }
 
-QString downloadliste(const QStringList& eintraege)
+QString downloadliste(const QStringList& namen)
 {
     QString r;
-    for (const QString& e : eintraege) {
-        const QString name = Dateiname_aus_Eintrag(e);
+    for (const QString& name : namen) {
         // A value of the query: all but letters, digits and "-._~" encoded, "&" and "=" too.
         const QString link = QString::fromLatin1(QUrl::toPercentEncoding(name));
         r += QStringLiteral("\r\n<li><a href=\"download_pdf.php?a=a5/") + link +

@@ -13,8 +13,8 @@ namespace kelvo
 // user's own markup; a font's name is escaped where it stands (style, text).
 QString schriftenseite(const QString& text, const QStringList& familien);
 
-// One list item per entry of the file list, each preceded by CR LF. The file name comes from
-// the entry (which may carry date and size), percent-encoded in the link and escaped as text.
-QString downloadliste(const QStringList& eintraege);
+// One list item per file name (of the file list's entries), each preceded by CR LF, the name
+// percent-encoded in the link and escaped as text.
+QString downloadliste(const QStringList& namen);
 
 } // namespace kelvo

@@ -1,15 +1,13 @@
 #include "editor/vorschau.h"
 
+#include "core/programm.h"
 #include "editor/dokument.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <cerrno>
-#include <signal.h>
 #include <unistd.h>
 
 QString Link_aus_Zeile(const QString& zeile, const QString& ext)
@@ -76,19 +74,6 @@ bool istVorschau(const QString& pfad, const QString& programmordner)
             pfad == programmordner + QStringLiteral("kelvotmp.html"));
 }
 
-// A process that has ended but was not yet waited for (a zombie) no longer runs.
-bool laeuft(qint64 prozess)
-{
-    if (prozess <= 0 || (::kill(pid_t(prozess), 0) != 0 && errno != EPERM))
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(prozess));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray angaben = stat.readAll();
-    const qsizetype klammer = angaben.lastIndexOf(')');
-    return klammer < 0 || angaben.mid(klammer + 2, 1) != "Z";
-}
-
 } // namespace
 
 void vorschauVermerken(const QString& programmordner, const QString& datei)
@@ -106,14 +91,8 @@ void vorschauvermerkLoeschen(const QString& programmordner)
 QStringList liegengebliebeneVorschauenEntfernen(const QString& programmordner)
 {
     QStringList entfernt;
-    const QStringList listen =
-        QDir(programmordner).entryList({QStringLiteral("vorschauen-*.lst")}, QDir::Files);
-    for (const QString& name : listen) {
-        bool zahl = false;
-        const qint64 prozess =
-            name.mid(11, name.size() - 11 - 4).toLongLong(&zahl); // "vorschauen-" … ".lst"
-        if (!zahl || laeuft(prozess))
-            continue;
+    for (const QString& name : kelvo::listenBeendeterInstanzen(
+             programmordner, QStringLiteral("vorschauen-"), QStringLiteral(".lst"))) {
         QFile liste(programmordner + name);
         if (!liste.open(QIODevice::ReadOnly))
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/baumlauf.h"
 #include "core/dateiklassen.h"
+#include "core/einstellungen.h"
 
 #include <QFile>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -179,10 +181,9 @@ QString Datumspraefix(const struct timespec& zeit)
     return QString::fromLatin1(text);
 }
 
-QString Pfad_aus_Eintrag(const QString& eintrag)
+QString Treffertext(const QString& pfad, const struct timespec& zeit, bool nachDatum)
 {
-    const qsizetype stern = eintrag.indexOf(QLatin1Char('*'));
-    return stern < 0 ? eintrag : eintrag.mid(stern + 1);
+    return nachDatum ? Datumspraefix(zeit) + einzeilig(pfad) : einzeilig(pfad);
 }
 
 QString Megabyte_Text(qint64 bytes)
@@ -215,6 +216,11 @@ void Suchstand::setzeAktuell(const QString& pfad)
 
 namespace
 {
+
+struct Treffer {
+    QString eintrag;
+    QString pfad;
+};
 
 // Files whose content is to be read, handed from the walk to the readers. The walk did not
 // look at them: the reader counts them with the size of the opened file.
@@ -396,7 +402,7 @@ public:
     }
 
     // Waits for the readers and hands over their hits and unreadable files.
-    void beenden(QStringList& treffer, QStringList& unlesbar)
+    void beenden(std::vector<Treffer>& treffer, QStringList& unlesbar)
     {
         {
             std::lock_guard<std::mutex> l(m_sperre);
@@ -405,7 +411,7 @@ public:
         m_arbeit.notify_all();
         for (std::thread& t : m_leser)
             t.join();
-        treffer.append(m_treffer);
+        std::move(m_treffer.begin(), m_treffer.end(), std::back_inserter(treffer));
         unlesbar.append(m_unlesbar);
     }
 
@@ -437,7 +443,7 @@ private:
                 zaehlung.zaehlen(qint64(st.st_size));
             std::lock_guard<std::mutex> l(m_sperre);
             if (e == Inhaltsergebnis::Treffer) {
-                m_treffer.append(m_nachDatum ? Datumspraefix(st.st_mtim) + a.pfad : a.pfad);
+                m_treffer.push_back({Treffertext(a.pfad, st.st_mtim, m_nachDatum), a.pfad});
                 m_stand.treffer.fetch_add(1, std::memory_order_relaxed);
             } else if (e == Inhaltsergebnis::NichtGeoeffnet) {
                 m_unlesbar.append(QStringLiteral("Datei \"") + a.pfad +
@@ -457,7 +463,7 @@ private:
     std::condition_variable m_platz;
     std::deque<Inhaltsauftrag> m_auftraege;
     bool m_ende = false;
-    QStringList m_treffer;
+    std::vector<Treffer> m_treffer;
     QStringList m_unlesbar;
     std::vector<std::thread> m_leser;
 };
@@ -554,7 +560,7 @@ Suchergebnis Dateisuche(const Suchauftrag& auftrag, Suchstand& stand,
     Nebenzaehlung nebenzaehlung(stand, stopp);
     Zaehlung zaehlung(stand);
 
-    QStringList treffer;
+    std::vector<Treffer> treffer;
     qint64 gesehen = 0;
     const auto datei = [&](const Baumdatei& d) {
         if (++gesehen % 1000 == 0)
@@ -582,7 +588,7 @@ Suchergebnis Dateisuche(const Suchauftrag& auftrag, Suchstand& stand,
             return;
         }
         zaehlung.zaehlen(qint64(st.st_size));
-        treffer.append(auftrag.nachDatum ? Datumspraefix(st.st_mtim) + pfad : pfad);
+        treffer.push_back({Treffertext(pfad, st.st_mtim, auftrag.nachDatum), pfad});
         stand.treffer.fetch_add(1, std::memory_order_relaxed);
     };
     const bool ganz = lauf.laufen(auftrag.ordner, datei,
@@ -595,11 +601,18 @@ Suchergebnis Dateisuche(const Suchauftrag& auftrag, Suchstand& stand,
         ergebnis.unlesbar.append(f);
     ergebnis.gestoppt = !ganz || stopp.load();
     // Sorted once: as a sorted list box shows them, case aside.
-    std::sort(treffer.begin(), treffer.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    std::sort(treffer.begin(), treffer.end(), [](const Treffer& a, const Treffer& b) {
+        const int c = a.eintrag.compare(b.eintrag, Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        return a.eintrag != b.eintrag ? a.eintrag < b.eintrag : a.pfad < b.pfad;
     });
-    ergebnis.eintraege = std::move(treffer);
+    ergebnis.eintraege.reserve(qsizetype(treffer.size()));
+    ergebnis.pfade.reserve(qsizetype(treffer.size()));
+    for (Treffer& t : treffer) {
+        ergebnis.eintraege.append(std::move(t.eintrag));
+        ergebnis.pfade.append(std::move(t.pfad));
+    }
     std::sort(ergebnis.unlesbar.begin(), ergebnis.unlesbar.end());
     return ergebnis;
 }

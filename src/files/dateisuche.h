@@ -45,8 +45,9 @@ Inhaltsergebnis Inhalt_enthaelt(const QString& pfad, const Textsuche& text,
 
 // The date prefix of an entry ordered by date: year, month and day (local time) and "*".
 QString Datumspraefix(const struct timespec& zeit);
-// The path of a hit entry: the text after the first "*", or the whole entry.
-QString Pfad_aus_Eintrag(const QString& eintrag);
+// The text a hit is listed with: the path (a line break in it shown as "⏎"), with the date
+// prefix when the hits are ordered by date. Only for the eye: "*" may be part of any name.
+QString Treffertext(const QString& pfad, const struct timespec& zeit, bool nachDatum);
 // "MB: " figure: bytes in decimal megabytes, groups of three digits separated by blanks,
 // decimal comma, at most six decimals without trailing zeros ("1 234,5").
 QString Megabyte_Text(qint64 bytes);
@@ -74,8 +75,9 @@ private:
 };
 
 struct Suchergebnis {
-    // The hit entries, sorted.
+    // The hit entries as listed, sorted, and the full path of each, in the same order.
     QStringList eintraege;
+    QStringList pfade;
     // "Datei "…" konnte nicht geöffnet werden" or "… | konnte nicht durchsucht werden".
     QStringList unlesbar;
     bool gestoppt = false;

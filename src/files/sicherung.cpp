@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -61,20 +62,33 @@ bool Ziel_aelter(const Vergleichsdaten& quelle, const Vergleichsdaten& ziel, boo
 namespace
 {
 
-QString ohneTrenner(QString s)
+QByteArray ohneTrenner(QByteArray s)
 {
-    while (s.startsWith(QLatin1Char('/')))
+    while (s.startsWith('/'))
         s.remove(0, 1);
-    while (s.endsWith(QLatin1Char('/')))
+    while (s.endsWith('/'))
         s.chop(1);
     return s;
 }
 
-QString mitTrenner(QString s)
+QByteArray mitTrenner(QByteArray s)
 {
-    if (!s.endsWith(QLatin1Char('/')))
-        s += QLatin1Char('/');
+    if (!s.endsWith('/'))
+        s += '/';
     return s;
+}
+
+// Creates ordner and its missing parents, by their bytes.
+bool ordnerAnlegen(const QByteArray& ordner)
+{
+    struct stat st {
+    };
+    if (::stat(ordner.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const qsizetype trenner = ordner.lastIndexOf('/');
+    if (trenner > 0 && !ordnerAnlegen(ordner.left(trenner)))
+        return false;
+    return ::mkdir(ordner.constData(), 0777) == 0 || errno == EEXIST;
 }
 
 } // namespace
@@ -82,16 +96,25 @@ QString mitTrenner(QString s)
 QString Sicherungsziel(const QString& quelle, const QString& quellWurzel, const QString& zielWurzel,
                        const QString& zusatzordner, const QString& weglassen)
 {
-    const QString wurzel = mitTrenner(quellWurzel);
-    QString rest = quelle.startsWith(wurzel) ? quelle.mid(wurzel.size()) : ohneTrenner(quelle);
+    return QFile::decodeName(Sicherungsziel(
+        QFile::encodeName(quelle), QFile::encodeName(quellWurzel), QFile::encodeName(zielWurzel),
+        QFile::encodeName(zusatzordner.trimmed()), QFile::encodeName(weglassen)));
+}
+
+QByteArray Sicherungsziel(const QByteArray& quelle, const QByteArray& quellWurzel,
+                          const QByteArray& zielWurzel, const QByteArray& zusatzordner,
+                          const QByteArray& weglassen)
+{
+    const QByteArray wurzel = mitTrenner(quellWurzel);
+    QByteArray rest = quelle.startsWith(wurzel) ? quelle.mid(wurzel.size()) : ohneTrenner(quelle);
     // Only whole leading folders: "abc" never cuts into "xabc" or "abcd".
-    const QString weg = ohneTrenner(weglassen);
-    if (!weg.isEmpty() && rest.startsWith(weg + QLatin1Char('/')))
+    const QByteArray weg = ohneTrenner(weglassen);
+    if (!weg.isEmpty() && rest.startsWith(weg + '/'))
         rest = rest.mid(weg.size() + 1);
-    QString ziel = mitTrenner(zielWurzel);
-    const QString zusatz = ohneTrenner(zusatzordner.trimmed());
+    QByteArray ziel = mitTrenner(zielWurzel);
+    const QByteArray zusatz = ohneTrenner(zusatzordner.trimmed());
     if (!zusatz.isEmpty())
-        ziel += zusatz + QLatin1Char('/');
+        ziel += zusatz + '/';
     return ziel + rest;
 }
 
@@ -124,7 +147,8 @@ void Sicherungsstand::zeile(const QString& z)
 bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
                     const std::atomic<bool>& stopp)
 {
-    const QString start = mitTrenner(QDir::cleanPath(auftrag.ordner));
+    const QString start =
+        QFile::decodeName(mitTrenner(QFile::encodeName(QDir::cleanPath(auftrag.ordner))));
     // The walk's own target is never walked, also when it lies inside the source tree.
     const QString zielordner = Sicherungsziel(start, auftrag.quellWurzel, auftrag.zielWurzel,
                                               auftrag.zusatzordner, auftrag.weglassen);
@@ -136,18 +160,29 @@ bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
     optionen.punktordnerAuslassen = true;
     optionen.auslassen = {zielordner};
     optionen.stopp = &stopp;
+    // Skipped by design, and listed so the report shows everything not taken.
+    optionen.linkUebergangen = [&stand](const QString& pfad) {
+        stand.zeile(QStringLiteral("---") + pfad +
+                    QStringLiteral(" ist eine Verknüpfung (symbolischer Link) und wurde nicht "
+                                   "kopiert"));
+    };
     Baumlauf lauf(optionen);
 
-    QString letzterZielordner;
+    const QByteArray quellWurzel = QFile::encodeName(auftrag.quellWurzel);
+    const QByteArray zielWurzel = QFile::encodeName(auftrag.zielWurzel);
+    const QByteArray zusatzordner = QFile::encodeName(auftrag.zusatzordner.trimmed());
+    const QByteArray weglassen = QFile::encodeName(auftrag.weglassen);
+    QByteArray letzterZielordner;
     bool kopiert = false;
     // Datei_kopieren; a failure is its own report line after the file's line.
-    const auto kopieren = [&](const QString& quelle, const QString& ziel, const QString& zeile) {
+    const auto kopieren = [&](const QByteArray& quelle, const QByteArray& ziel,
+                              const QString& zeile) {
         stand.kopiert.fetch_add(1, std::memory_order_relaxed);
         kopiert = true;
         stand.zeile(zeile);
-        const QString ordner = QFileInfo(ziel).path();
+        const QByteArray ordner = ziel.left(ziel.lastIndexOf('/'));
         if (ordner != letzterZielordner) {
-            if (!QDir().mkpath(ordner)) {
+            if (!ordnerAnlegen(ordner)) {
                 stand.zeile(QStringLiteral("Datei konnte nicht kopiert werden [2]"));
                 return;
             }
@@ -158,15 +193,18 @@ bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
     };
 
     const auto datei = [&](const Baumdatei& d) {
+        // The bytes name the file; the text is for the eye.
+        const QByteArray rohquelle = d.rohpfad();
         const QString quelle = d.pfad();
         Vergleichsdaten q{Dateistempel(d.geaendert), qint64(d.geaendert.tv_sec), d.groesse};
         stand.erfasst.fetch_add(1, std::memory_order_relaxed);
         QString zeile = quelle + QStringLiteral("   ") + q.stempel;
-        const QString ziel = Sicherungsziel(quelle, auftrag.quellWurzel, auftrag.zielWurzel,
-                                            auftrag.zusatzordner, auftrag.weglassen);
+        const QByteArray rohziel =
+            Sicherungsziel(rohquelle, quellWurzel, zielWurzel, zusatzordner, weglassen);
+        const QString ziel = QFile::decodeName(rohziel);
         struct stat st {
         };
-        if (::stat(QFile::encodeName(ziel).constData(), &st) == 0) {
+        if (::stat(rohziel.constData(), &st) == 0) {
             const Vergleichsdaten z{Dateistempel(st.st_mtim), qint64(st.st_mtim.tv_sec),
                                     qint64(st.st_size)};
             stand.setzeAnzeige({quelle, ziel, q.stempel, z.stempel});
@@ -174,13 +212,13 @@ bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
                 return;
             zeile = QStringLiteral("***") + zeile + QStringLiteral(" [") + z.stempel +
                     QStringLiteral("] Datei wurde kopiert, da vorhandene  Datei älter");
-            kopieren(quelle, ziel, zeile);
+            kopieren(rohquelle, rohziel, zeile);
             return;
         }
         stand.setzeAnzeige({quelle, ziel, q.stempel, QStringLiteral("Existiert noch nicht")});
         zeile = QStringLiteral("+++") + zeile + QStringLiteral(" Auf ") + auftrag.zielWurzel +
                 QStringLiteral(" neu");
-        kopieren(quelle, ziel, zeile);
+        kopieren(rohquelle, rohziel, zeile);
     };
     const bool ganz = lauf.laufen(start, datei);
     for (const QString& f : lauf.fehler())

@@ -4,6 +4,7 @@
 // time); nothing is ever deleted. The walk runs on the caller's thread; a window polls the
 // state.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,10 @@ bool istFatDateisystem(const QByteArray& typ);
 // zielWurzel, inside zusatzordner (blanks trimmed) when one is given.
 QString Sicherungsziel(const QString& quelle, const QString& quellWurzel, const QString& zielWurzel,
                        const QString& zusatzordner, const QString& weglassen);
+// The same on the paths' bytes, so a name that is no valid UTF-8 keeps its bytes.
+QByteArray Sicherungsziel(const QByteArray& quelle, const QByteArray& quellWurzel,
+                          const QByteArray& zielWurzel, const QByteArray& zusatzordner,
+                          const QByteArray& weglassen);
 
 struct Sicherungsauftrag {
     QString ordner;
@@ -70,8 +75,10 @@ private:
     QStringList m_zeilen;
 };
 
-// Ordner_sichern over auftrag.ordner, names beginning with "." left out at every depth. The
-// target's file system is synced once at the end. Returns false when stopped.
+// Ordner_sichern over auftrag.ordner, names beginning with "." left out at every depth. Files
+// are copied by the bytes of their names. Symbolic links are not followed nor copied; each
+// gets a report line. The target's file system is synced once at the end. Returns false when
+// stopped.
 bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
                     const std::atomic<bool>& stopp);
 

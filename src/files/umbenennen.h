@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -37,12 +39,25 @@ QList<Umbenennung> umbenennungsplan(const QString& ordner, const QStringList& al
                                     const QStringList& neueNamen, const QStringList& endungszeilen,
                                     QString* fehler);
 
-// Renames the files of the plan; an equal path is skipped. First every file goes to a hidden
-// temporary name in its folder, so the names the batch gives up count as free; then each
-// takes its new name after the overwrite decision (freier_Zielname), never replacing a file.
-// A file that cannot take its new name gets its old one back (or, when that was taken in the
-// meantime, the first free name made from it). Returns the failures, one line each:
-// old + " nicht umbenannt nach " + new.
-QString umbenennenInZweiSchritten(const QList<Umbenennung>& plan);
+// Renames the files of the plan; an equal path is skipped. Every target is decided first,
+// with the overwrite question (freier_Zielname) where a name is taken by a file outside the
+// batch, so nothing changes while a question is open. Then the plan (old, temporary and new
+// names) is written to "umbenennen-" + process id + ".plan" in programmordner; every file goes
+// to a hidden temporary name in its folder, so the names the batch gives up count as free;
+// then each takes its new name, never replacing a file. A file that cannot take its new name
+// gets its old one back (or, when that was taken in the meantime, the first free name made
+// from it). The plan is removed at the end. fortschritt, when given, is called before every
+// rename with the renames done and the renames of the whole batch. Returns the failures, one
+// line each: old + " nicht umbenannt nach " + new.
+QString
+umbenennenInZweiSchritten(const QList<Umbenennung>& plan, const QString& programmordner,
+                          const std::function<void(int getan, int gesamt)>& fortschritt = {});
+
+// At start: the plans of batches whose instance ended before they were done. A batch killed
+// before all its files were hidden is rolled back, one killed later is completed, so each file
+// ends under its old or its new name (under the first free name made from one of them when
+// both were taken meanwhile). A plan whose folder cannot be reached (a drive not mounted) is
+// kept for the next start. Returns the message for the user, empty when nothing was done.
+QString unterbrocheneUmbenennungenAbschliessen(const QString& programmordner);
 
 } // namespace kelvo

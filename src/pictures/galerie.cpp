@@ -405,9 +405,7 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     // Names end up in links: simple names first, then the list is taken once for the run.
     Ordner_vereinfachen(ordner);
     Ordner_zeigen(ordner);
-    QStringList namen;
-    for (const QString& eintrag : ordnerAuflisten(ordner, Sortierart).bilder)
-        namen.append(Dateiname_aus_Eintrag(eintrag));
+    const QStringList namen = ordnerAuflisten(ordner, Sortierart).bildnamen;
     QList<Galeriebild> bilder = galeriebilder(namen);
 
     const QString schluessel = QStringLiteral("Name der Bildergalerie");

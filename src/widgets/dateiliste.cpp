@@ -1,6 +1,6 @@
 #include "widgets/dateiliste.h"
 
-#include "core/ordner.h"
+#include "core/einstellungen.h"
 
 #include <QKeyEvent>
 
@@ -16,23 +16,23 @@ int Eintragsmodell::rowCount(const QModelIndex& parent) const
 
 QVariant Eintragsmodell::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_eintraege.size())
+    if (!index.isValid() || index.row() >= m_eintraege.size())
         return QVariant();
-    return m_eintraege.at(index.row());
+    if (role == Qt::DisplayRole)
+        return einzeilig(m_eintraege.at(index.row()));
+    if (role == Qt::UserRole)
+        return m_ordner + m_namen.at(index.row());
+    return QVariant();
 }
 
-void Eintragsmodell::setzen(QStringList eintraege)
+void Eintragsmodell::setzen(QStringList texte, QStringList namen, QString ordner)
 {
+    Q_ASSERT(texte.size() == namen.size());
     beginResetModel();
-    m_eintraege = std::move(eintraege);
+    m_eintraege = std::move(texte);
+    m_namen = std::move(namen);
+    m_ordner = std::move(ordner);
     endResetModel();
-}
-
-void Eintragsmodell::einfuegen(int zeile, const QString& eintrag)
-{
-    beginInsertRows(QModelIndex(), zeile, zeile);
-    m_eintraege.insert(zeile, eintrag);
-    endInsertRows();
 }
 
 Dateiliste::Dateiliste(QWidget* parent) : QListView(parent), m_modell(new Eintragsmodell(this))
@@ -61,23 +61,37 @@ QString Dateiliste::eintrag(int i) const
     return m_modell->eintraege().value(i);
 }
 
-void Dateiliste::setzen(QStringList sortiert)
+const QStringList& Dateiliste::dateinamen() const
 {
-    m_modell->setzen(std::move(sortiert));
+    return m_modell->namen();
+}
+
+QString Dateiliste::dateiname(int i) const
+{
+    return m_modell->namen().value(i);
+}
+
+QString Dateiliste::pfad(int i) const
+{
+    if (i < 0 || i >= anzahl())
+        return QString();
+    return m_modell->ordner() + dateiname(i);
+}
+
+void Dateiliste::setzen(QStringList texte, QStringList namen, QString ordner)
+{
+    m_modell->setzen(std::move(texte), std::move(namen), std::move(ordner));
+}
+
+void Dateiliste::setzen(QStringList namen)
+{
+    QStringList texte = namen;
+    m_modell->setzen(std::move(texte), std::move(namen), QString());
 }
 
 void Dateiliste::leeren()
 {
-    m_modell->setzen(QStringList());
-}
-
-int Dateiliste::hinzufuegen(const QString& eintrag)
-{
-    const QStringList& alle = m_modell->eintraege();
-    const int zeile =
-        int(std::upper_bound(alle.begin(), alle.end(), eintrag, eintragVor) - alle.begin());
-    m_modell->einfuegen(zeile, eintrag);
-    return zeile;
+    m_modell->setzen(QStringList(), QStringList(), QString());
 }
 
 int Dateiliste::itemIndex() const
@@ -129,6 +143,22 @@ QStringList Dateiliste::ausgewaehlteEintraege() const
     return texte;
 }
 
+QStringList Dateiliste::ausgewaehlteDateinamen() const
+{
+    QStringList namen;
+    for (int zeile : ausgewaehlteZeilen())
+        namen.append(dateiname(zeile));
+    return namen;
+}
+
+QStringList Dateiliste::ausgewaehltePfade() const
+{
+    QStringList pfade;
+    for (int zeile : ausgewaehlteZeilen())
+        pfade.append(pfad(zeile));
+    return pfade;
+}
+
 void Dateiliste::alleAuswaehlen()
 {
     selectAll();
@@ -136,16 +166,7 @@ void Dateiliste::alleAuswaehlen()
 
 int Dateiliste::zeileVonName(const QString& name) const
 {
-    static const QString trenner = QStringLiteral(" | ");
-    const QStringList& alle = m_modell->eintraege();
-    for (int i = 0; i < alle.size(); ++i) {
-        const QString& e = alle[i];
-        const qsizetype t = e.indexOf(trenner);
-        const QStringView dateiname = t < 0 ? QStringView(e) : QStringView(e).mid(t + 3);
-        if (dateiname == name)
-            return i;
-    }
-    return -1;
+    return int(m_modell->namen().indexOf(name));
 }
 
 void Dateiliste::keyPressEvent(QKeyEvent* e)

@@ -1,6 +1,7 @@
 #include "core/dateisystem.h"
-#include "core/programm.h"
+#include "core/ordnerbefehle.h"
 #include "core/papierkorb.h"
+#include "core/programm.h"
 #include "kleines_dateisystem.h"
 #include "testordner.h"
 
@@ -8,8 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+using kelvo::test::ExfatAbbild;
 using kelvo::test::KelvoTest;
 using kelvo::test::KleinesDateisystem;
 using kelvo::test::Testordner;
@@ -54,6 +60,61 @@ TEST_F(Dateisystemtest, UmbenennenErsetztNie)
     EXPECT_FALSE(QFileInfo::exists(q));
     ASSERT_TRUE(kelvo::verschiebenErsetzend(t.pfad("neu.txt"), z));
     EXPECT_EQ(Testordner::lesen(z), QByteArray("quelle"));
+}
+
+TEST_F(Dateisystemtest, GepruefterSchrittErsetztNie)
+{
+    // The last step where the file system takes neither the flag nor hard links.
+    const QString q = t.datei("q.txt", "quelle");
+    const QString z = t.datei("z.txt", "ziel");
+    ASSERT_EQ(::symlink("fehlt", QFile::encodeName(t.pfad("lose")).constData()), 0);
+    for (const QString& belegt : {z, t.pfad("lose")}) {
+        errno = 0;
+        EXPECT_EQ(kelvo::geprueftUmbenennen(QFile::encodeName(q), QFile::encodeName(belegt)), -1);
+        EXPECT_EQ(errno, EEXIST) << belegt.toStdString();
+    }
+    EXPECT_EQ(Testordner::lesen(z), QByteArray("ziel"));
+    ASSERT_EQ(kelvo::geprueftUmbenennen(QFile::encodeName(q), QFile::encodeName(t.pfad("n.txt"))),
+              0);
+    EXPECT_EQ(Testordner::lesen(t.pfad("n.txt")), QByteArray("quelle"));
+    EXPECT_FALSE(QFileInfo::exists(q));
+}
+
+TEST_F(Dateisystemtest, UmbenennenAufExfat)
+{
+    ExfatAbbild karte;
+    if (!karte.isValid())
+        GTEST_SKIP() << karte.grund().toStdString();
+    const QString a = karte.pfad("Urlaub 1.JPG");
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bild");
+    f.close();
+    QFile b(karte.pfad("b.txt"));
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("bleibt");
+    b.close();
+
+    QString fehler;
+    EXPECT_FALSE(kelvo::umbenennenOhneErsetzen(a, karte.pfad("b.txt"), &fehler));
+    EXPECT_EQ(Testordner::lesen(karte.pfad("b.txt")), QByteArray("bleibt"));
+    ASSERT_TRUE(kelvo::umbenennenOhneErsetzen(a, karte.pfad("x.JPG"), &fehler))
+        << fehler.toStdString();
+    // Only the case changes: the card takes x.jpg for x.JPG itself.
+    ASSERT_TRUE(kelvo::namenAendern(karte.pfad("x.JPG"), karte.pfad("x.jpg"), &fehler))
+        << fehler.toStdString();
+    EXPECT_EQ(QDir(karte.pfad()).entryList(QDir::Files), (QStringList{"b.txt", "x.jpg"}));
+    ASSERT_TRUE(QDir().mkpath(karte.pfad("Ordner Alt")));
+    ASSERT_TRUE(kelvo::namenAendern(karte.pfad("Ordner Alt"), karte.pfad("neu"), &fehler))
+        << fehler.toStdString();
+    EXPECT_TRUE(QFileInfo(karte.pfad("neu")).isDir());
+
+    ASSERT_TRUE(kelvo::umbenennenOhneErsetzen(karte.pfad("x.jpg"), karte.pfad("Foto A.JPG")));
+    EXPECT_EQ(Ordner_vereinfachen(karte.pfad()), QString());
+    EXPECT_EQ(kelvo::jahreszahlenVoranstellen(karte.pfad()), QString());
+    EXPECT_EQ(QDir(karte.pfad()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(
+        QFileInfo::exists(karte.pfad(QDate::currentDate().toString("yyyy") + "foto_a.jpg")));
 }
 
 TEST_F(Dateisystemtest, NurRegulaereDateienWerdenGelesen)
@@ -184,4 +245,38 @@ TEST_F(Dateisystemtest, ZurueckgelasseneTemporaerdateienWerdenEntfernt)
     EXPECT_FALSE(QFileInfo::exists(t.pfad("programm/.kelvo_77.tmp")));
     EXPECT_EQ(QDir(korb).entryList(QDir::Files | QDir::Hidden), QStringList{"da.txt"});
     EXPECT_EQ(QDir(korb + ".pfade").entryList(QDir::Files | QDir::Hidden), QStringList{"da.txt"});
+}
+
+TEST_F(Dateisystemtest, TemporaerdateienEinesGetoetetenLaufsGehenBeimStart)
+{
+    // A copy or recompression killed half-way (kill -9) into a folder outside the program's.
+    const QString ziel = t.datei("karte/bild.jpg", "alt");
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        kelvo::Neufassung neu(ziel, 0644);
+        neu.schreiben(QByteArray(3 * 1024 * 1024, 'x'));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto inhalt = [&] {
+        QStringList namen = QDir(t.pfad("karte")).entryList(QDir::Files | QDir::Hidden);
+        namen.sort();
+        return namen;
+    };
+    ASSERT_EQ(inhalt().size(), 2);
+    ASSERT_TRUE(inhalt()[0].startsWith(".bild.jpg.kelvo-"));
+
+    // The running instance's own temporary file stays.
+    kelvo::Neufassung offen(t.pfad("karte/text.txt"), 0644);
+    ASSERT_TRUE(offen.offen());
+    Aufraeumen_beim_Start();
+    const QStringList danach = inhalt();
+    ASSERT_EQ(danach.size(), 2);
+    EXPECT_TRUE(danach[0].startsWith(".text.txt.kelvo-"));
+    EXPECT_EQ(danach[1], "bild.jpg");
+    EXPECT_EQ(Testordner::lesen(ziel), "alt");
+    EXPECT_EQ(QDir(Programmordner()).entryList({"temporaer-*"}),
+              QStringList{QStringLiteral("temporaer-%1.lst").arg(::getpid())});
 }

@@ -84,18 +84,32 @@ TEST_F(Ordnertest, EintraegeInDenDreiArtenUndDateinameZurueck)
         const kelvo::Ordnerinhalt inhalt = kelvo::ordnerAuflisten(t.pfad("o/"), f.art);
         EXPECT_EQ(inhalt.bilder, f.bilder) << f.art;
         EXPECT_EQ(inhalt.texte, f.texte) << f.art;
-        for (const QString& e : inhalt.texte + inhalt.bilder)
-            EXPECT_TRUE(QFile::exists(t.pfad("o/") + Dateiname_aus_Eintrag(e))) << e.toStdString();
+        EXPECT_EQ(inhalt.bildnamen, QStringList{"bild.jpg"}) << f.art;
+        EXPECT_EQ(inhalt.textnamen, QStringList({"leer.txt", "riesig.bin"})) << f.art;
     }
 
-    // Listeneintrag follows the global mode; a name with " | " in it survives the round trip
-    // only where the mode puts its own separator in front.
+    // Listeneintrag follows the global mode.
     Sortierart = 1;
     EXPECT_EQ(Listeneintrag("a | b.txt", 12, mitte), "2015_01_02 *   12 | a | b.txt");
-    EXPECT_EQ(Dateiname_aus_Eintrag(Listeneintrag("a | b.txt", 12, mitte)), "a | b.txt");
     Sortierart = 0;
     EXPECT_EQ(Listeneintrag("x.txt", 12, mitte), "x.txt");
-    EXPECT_EQ(Dateiname_aus_Eintrag("x.txt"), "x.txt");
+}
+
+TEST_F(Ordnertest, JederEintragBehaeltSeinenDateinamen)
+{
+    // "|", "*" and line breaks are part of names: the text shown is never read back.
+    const QStringList namen = {"a | b.txt", "b.txt", "x*y.txt", "z\nb.txt"};
+    for (const QString& n : namen)
+        t.datei("o/" + n, "x", mitte);
+    for (int art : {0, 1, 2}) {
+        const kelvo::Ordnerinhalt inhalt = kelvo::ordnerAuflisten(t.pfad("o/"), art);
+        ASSERT_EQ(inhalt.textnamen.size(), inhalt.texte.size());
+        QStringList gelistet = inhalt.textnamen;
+        gelistet.sort();
+        EXPECT_EQ(gelistet, namen) << art;
+        for (qsizetype i = 0; i < inhalt.texte.size(); ++i)
+            EXPECT_TRUE(inhalt.texte[i].endsWith(inhalt.textnamen[i])) << art;
+    }
 }
 
 TEST_F(Ordnertest, FilterLaesstNurHtOrdnerUndKeinePunktdateienDurch)
@@ -114,15 +128,13 @@ TEST_F(Ordnertest, FilterLaesstNurHtOrdnerUndKeinePunktdateienDurch)
 
     for (int art : {0, 1, 2}) {
         const kelvo::Ordnerinhalt inhalt = kelvo::ordnerAuflisten(t.pfad("o/"), art);
-        QStringList namen;
-        for (const QString& e : inhalt.texte)
-            namen << Dateiname_aus_Eintrag(e);
+        QStringList namen = inhalt.textnamen;
         namen.sort();
         EXPECT_EQ(namen, QStringList({".htaccess", ".htpasswd", "kaputt.txt", "seite.html",
                                       "site.htdocs", "verweis.txt"}))
             << art;
         ASSERT_EQ(inhalt.bilder.size(), 1);
-        EXPECT_EQ(Dateiname_aus_Eintrag(inhalt.bilder[0]), "foto.PNG");
+        EXPECT_EQ(inhalt.bildnamen, QStringList{"foto.PNG"});
     }
     EXPECT_TRUE(kelvo::wirdGelistet("a.htm", true));
     EXPECT_FALSE(kelvo::wirdGelistet("a.HTM", true));
@@ -140,10 +152,7 @@ TEST_F(Ordnertest, SortierungOhneGrossKleinUndNachDatumChronologisch)
     t.datei("o/C.txt", "", mitte.addSecs(3600));
 
     const auto namen = [this](int art) {
-        QStringList n;
-        for (const QString& e : kelvo::ordnerAuflisten(t.pfad("o/"), art).texte)
-            n << Dateiname_aus_Eintrag(e);
-        return n;
+        return kelvo::ordnerAuflisten(t.pfad("o/"), art).textnamen;
     };
     EXPECT_EQ(namen(0), QStringList({"A.txt", "a.txt", "b.txt", "C.txt"}));
     // Within one day the date key is equal, the short size decides.

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kelvo::test::KelvoTest;
@@ -215,4 +216,35 @@ TEST_F(Ordnerbefehle, NurGrossKleinAufFatKarte)
     EXPECT_EQ(namen(punkt), QStringList{"img_0001.jpg"});
     EXPECT_EQ(Testordner::lesen(punkt + "/img_0001.jpg"), "Bild");
     EXPECT_EQ(Ordner_vereinfachen(punkt), QString());
+}
+
+TEST_F(Ordnerbefehle, SchreibschutzBleibtImOrdnerUndFolgtKeinemLink)
+{
+    const auto rechte = [](const QString& pfad) {
+        struct stat st {
+        };
+        ::lstat(QFile::encodeName(pfad).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const QString eigene = t.datei("web/seite.txt", "x");
+    const QString htOrdner = t.ordner("web/alt.ht");
+    const QString fremd = t.datei("anderswo/fremd.txt", "y");
+    const QString fremderOrdner = t.ordner("anderswo/ziel.ht");
+    for (const QString& p : {eigene, fremd})
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(htOrdner).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fremderOrdner).constData(), 0555), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(fremd).constData(),
+                        QFile::encodeName(t.pfad("web/link.txt")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(fremderOrdner).constData(),
+                        QFile::encodeName(t.pfad("web/link.ht")).constData()),
+              0);
+
+    EXPECT_EQ(kelvo::schreibschutzEntfernen(t.pfad("web")), 2);
+    EXPECT_EQ(rechte(eigene), 0644u);
+    EXPECT_EQ(rechte(htOrdner), 0755u);
+    EXPECT_EQ(rechte(fremd), 0444u);
+    EXPECT_EQ(rechte(fremderOrdner), 0555u);
+    ::chmod(QFile::encodeName(fremderOrdner).constData(), 0755);
 }

@@ -1,7 +1,5 @@
 #include "editor/seiten.h"
 
-#include "core/ordner.h"
-
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -50,12 +48,7 @@ TEST(Seiten, SchriftenseiteMitBoesenNamen)
 
 TEST(Seiten, Downloadliste)
 {
-    Datumstexte d;
-    d.text = QStringLiteral("20.05.2016");
-    d.schluessel = QStringLiteral("2016.05.20");
-    const QString datumsmodus = eintragText(QStringLiteral("Tom & \"Jerry\".pdf"), 1234, d, 1);
-    ASSERT_NE(datumsmodus, QStringLiteral("Tom & \"Jerry\".pdf"));
-    EXPECT_EQ(downloadliste({QStringLiteral("a.pdf"), datumsmodus}),
+    EXPECT_EQ(downloadliste({QStringLiteral("a.pdf"), QStringLiteral("Tom & \"Jerry\".pdf")}),
               QStringLiteral("\r\n<li><a href=\"download_pdf.php?a=a5/a.pdf&b=a.pdf\">a.pdf</a> "
                              "<span class=\"pdf\">PDF</span></li>"
                              "\r\n<li><a href=\"download_pdf.php?a=a5/Tom%20%26%20%22Jerry%22.pdf"

@@ -173,23 +173,12 @@ TEST(Linkliste, MarkenUndPfade)
     for (const Fall& f : faelle)
         EXPECT_EQ(linkOhneMarken(QString::fromUtf8(f.eintrag)), QString::fromUtf8(f.link))
             << f.eintrag;
-    EXPECT_EQ(lokalerPfad(QStringLiteral("/home/u/web/Mein%20Ordner/a.htm#x OK")),
-              QStringLiteral("/home/u/web/Mein Ordner/a.htm"));
     EXPECT_EQ(linkOhneMarken(QStringLiteral("/a.htm") + webMarke(QString(), true)),
               QStringLiteral("/a.htm"));
 }
 
-TEST(Linkliste, BekannteAdressenUndZwischenablage)
+TEST(Linkliste, Zwischenablage)
 {
-    const QStringList liste = {QStringLiteral("http://x.de/a.html"),
-                               abgelehnt + QStringLiteral("http://x.de/b.htm"),
-                               QStringLiteral("http://x.de/d/c.htm OK")};
-    EXPECT_TRUE(adresseBekannt(liste, QStringLiteral("http://x.de/a.html")));
-    EXPECT_TRUE(adresseBekannt(liste, QStringLiteral("http://x.de/b.htm")));
-    EXPECT_TRUE(adresseBekannt(liste, QStringLiteral("http://x.de/d/c.htm")));
-    // A part of a known address is no known address.
-    EXPECT_FALSE(adresseBekannt(liste, QStringLiteral("http://x.de/a.htm")));
-
     EXPECT_EQ(nachTiefe({}), QString());
     EXPECT_EQ(nachTiefe({"http://x.de/a/b/c/d.htm", "http://x.de/a/b.htm", "ohne",
                          "http://x.de/a.htm", "http://x.de/a/b/c.htm", "http://x.de/b.htm"}),

@@ -1,3 +1,4 @@
+#include "core/einstellungen.h"
 #include "files/dateisuche.h"
 #include "testordner.h"
 
@@ -102,6 +103,27 @@ TEST(Dateisuche, NameImGanzenPfadUndTextNieInBildernOderPdf)
               QStringList{".g.txt"});
 }
 
+TEST(Dateisuche, TrefferBehaltenIhrenPfadWieErIst)
+{
+    // "*" and line breaks are part of Linux names; the entry shows them, the path keeps them.
+    Testordner t;
+    const QString w = t.ordner(QStringLiteral("w"));
+    const QString fremd = t.datei(QStringLiteral("victim/keep.txt"), "x");
+    const QString stern = t.datei(QStringLiteral("w/x*") + fremd, "x");
+    const QString umbruch = t.datei(QStringLiteral("w/zwei\nZeilen.txt"), "x");
+    for (const bool nachDatum : {false, true}) {
+        const auto e = suchen(w, QStringLiteral(".txt"), QString(), true, nachDatum);
+        ASSERT_EQ(e.pfade.size(), 2);
+        QStringList pfade = e.pfade;
+        pfade.sort();
+        EXPECT_EQ(pfade, (QStringList{stern, umbruch}));
+        for (qsizetype i = 0; i < e.eintraege.size(); ++i) {
+            EXPECT_TRUE(e.eintraege[i].endsWith(kelvo::einzeilig(e.pfade[i])));
+            EXPECT_FALSE(e.eintraege[i].contains(QLatin1Char('\n')));
+        }
+    }
+}
+
 TEST(Dateisuche, DatumsordnungZaehlerUndMegabyte)
 {
     Testordner t;
@@ -117,8 +139,7 @@ TEST(Dateisuche, DatumsordnungZaehlerUndMegabyte)
     EXPECT_EQ(
         relativ(e.eintraege, w),
         (QStringList{"2003 04 05*z_alt.txt", "2010 01 02*u/m_mitte.txt", "2021 11 30*a_neu.txt"}));
-    EXPECT_EQ(kelvo::Pfad_aus_Eintrag(e.eintraege[0]), w + QStringLiteral("/z_alt.txt"));
-    EXPECT_EQ(kelvo::Pfad_aus_Eintrag(w + QStringLiteral("/x.txt")), w + QStringLiteral("/x.txt"));
+    EXPECT_EQ(e.pfade[0], w + QStringLiteral("/z_alt.txt"));
     EXPECT_EQ(stand.geprueft.load(), 3);
     EXPECT_EQ(stand.bytes.load(), 1734568);
     EXPECT_EQ(kelvo::Megabyte_Text(stand.bytes), QStringLiteral("1,734 568"));

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kelvo::Sicherungsauftrag;
@@ -182,6 +184,49 @@ TEST(Sicherung, FehlgeschlageneKopieWirdGemeldetUndDerLaufGehtWeiter)
     const Lauf l = sichern({quelle, t.pfad(), ziel, QString(), QString(), true});
     EXPECT_EQ(l.kopiert, 3);
     EXPECT_EQ(l.zeilen.count(QStringLiteral("Datei konnte nicht kopiert werden [2]")), 3);
+}
+
+TEST(Sicherung, NamenOhneUtf8UndVerknuepfungen)
+{
+    Testordner t;
+    const QString quelle = t.ordner(QStringLiteral("q"));
+    const QString ziel = t.ordner(QStringLiteral("z"));
+    // Latin-1 names from an old camera or another system: no valid UTF-8.
+    const QByteArray q = QFile::encodeName(quelle);
+    ASSERT_EQ(::mkdir(QByteArray(q + "/Ordn\xe9r").constData(), 0755), 0);
+    const QByteArray name = "/Ordn\xe9r/caf\xe9 \xfc.txt";
+    const int fd = ::open(QByteArray(q + name).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "kaffee", 6), 6);
+    ::close(fd);
+    const QString fremd = t.datei(QStringLiteral("anderswo/fremd.txt"), "fremd");
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(fremd).constData(), QByteArray(q + "/link.txt").constData()),
+        0);
+    ASSERT_EQ(::symlink("/", QByteArray(q + "/wurzel").constData()), 0);
+
+    const Lauf l = sichern({quelle, t.pfad(), ziel, QString(), QString(), true});
+    EXPECT_EQ(l.kopiert, 1);
+    EXPECT_EQ(l.zeilen.filter(QStringLiteral("nicht kopiert werden")), QStringList());
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QByteArray(QFile::encodeName(ziel) + "/q" + name).constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 6);
+    // The links are named in the report, neither followed nor copied.
+    QStringList links = l.zeilen.filter(QStringLiteral("symbolischer Link"));
+    links.sort();
+    EXPECT_EQ(links, (QStringList{"---" + quelle +
+                                      "/link.txt ist eine Verknüpfung (symbolischer "
+                                      "Link) und wurde nicht kopiert",
+                                  "---" + quelle +
+                                      "/wurzel ist eine Verknüpfung (symbolischer "
+                                      "Link) und wurde nicht kopiert"}));
+    EXPECT_EQ(::access(QByteArray(QFile::encodeName(ziel) + "/q/link.txt").constData(), F_OK), -1);
+    // Qt cannot remove what it cannot name.
+    for (const QByteArray& wurzel : {q, QFile::encodeName(ziel) + "/q"}) {
+        ::unlink(QByteArray(wurzel + name).constData());
+        ::rmdir(QByteArray(wurzel + "/Ordn\xe9r").constData());
+    }
 }
 
 // A FAT stick keeps local time at two seconds; after a change of the clock's offset its times

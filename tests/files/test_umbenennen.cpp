@@ -1,9 +1,15 @@
 #include "core/dateihilfen.h"
+#include "core/programm.h"
 #include "files/umbenennen.h"
 #include "testordner.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
@@ -116,7 +122,7 @@ TEST_F(Zweischritt, NummerierteReiheNimmtIhreEigenenNamen)
         plan.append({o + QStringLiteral("xyz%1.jpg").arg(i * 10),
                      o + QStringLiteral("xyz%1.jpg").arg(i * 10 + 10)});
     }
-    EXPECT_EQ(kelvo::umbenennenInZweiSchritten(plan), QString());
+    EXPECT_EQ(kelvo::umbenennenInZweiSchritten(plan, Programmordner()), QString());
     EXPECT_TRUE(p.fragen.isEmpty());
     EXPECT_EQ(namen(o), QStringList({"xyz10.jpg", "xyz20.jpg", "xyz30.jpg", "xyz40.jpg",
                                      "xyz50.jpg", "xyz60.jpg"}));
@@ -135,7 +141,8 @@ TEST_F(Zweischritt, FremderNameFragtUndGleicherBleibt)
     p.frageAntworten = {false};
     EXPECT_EQ(
         kelvo::umbenennenInZweiSchritten(
-            {{o + "a.jpg", o + "x.jpg"}, {o + "b.jpg", o + "b.jpg"}, {o + "c.jpg", o + "b.jpg"}}),
+            {{o + "a.jpg", o + "x.jpg"}, {o + "b.jpg", o + "b.jpg"}, {o + "c.jpg", o + "b.jpg"}},
+            Programmordner()),
         QString());
     EXPECT_EQ(p.fragen.size(), 1);
     EXPECT_EQ(namen(o), QStringList({"b.jpg", "ba.jpg", "x.jpg", "xa.jpg"}));
@@ -155,7 +162,8 @@ TEST_F(Zweischritt, MisslungenesKommtZurueckUndWirdGemeldet)
     const QString bericht = kelvo::umbenennenInZweiSchritten({{o + "a.jpg", o + "x.jpg"},
                                                               {o + "b.jpg", o + "c.jpg"},
                                                               {o + "fehlt.jpg", o + "d.jpg"},
-                                                              {o + "x.jpg", o + ".jpg"}});
+                                                              {o + "x.jpg", o + ".jpg"}},
+                                                             Programmordner());
     EXPECT_EQ(bericht, QStringList({o + "fehlt.jpg nicht umbenannt nach " + o + "d.jpg",
                                     o + "x.jpg nicht umbenannt nach " + o + ".jpg",
                                     o + "a.jpg nicht umbenannt nach " + o + "x.jpg"})
@@ -163,4 +171,95 @@ TEST_F(Zweischritt, MisslungenesKommtZurueckUndWirdGemeldet)
     EXPECT_EQ(namen(o), QStringList({"a.jpg", "c.jpg", "x.jpg"}));
     EXPECT_EQ(Testordner::lesen(o + "a.jpg"), "A");
     EXPECT_EQ(Testordner::lesen(o + "x.jpg"), "fremd");
+}
+
+namespace
+{
+
+// A question nobody answers: the process is killed while it is open.
+class TodBeiDerFrage : public kelvo::SkriptPlattform
+{
+public:
+    bool frage(const QString&, const QString&) override
+    {
+        ::raise(SIGKILL);
+        return false;
+    }
+};
+
+// Runs the batch in a process of its own that is killed (kill -9) at its question, or before
+// rename number bei; true when it was killed.
+bool getoetet(const QList<kelvo::Umbenennung>& plan, int bei)
+{
+    const QString programmordner = Programmordner();
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        TodBeiDerFrage fragend;
+        fragend.programm = kelvo::plattform().programmdatei();
+        if (bei < 0)
+            kelvo::setzePlattform(&fragend);
+        kelvo::umbenennenInZweiSchritten(plan, programmordner, [bei](int getan, int) {
+            if (getan == bei)
+                ::raise(SIGKILL);
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+TEST_F(Zweischritt, GetoetetBeiDerFrageBleibtAllesWieEsWar)
+{
+    const QString o = t.ordner("o") + "/";
+    t.datei("o/xyz10.jpg", "fremd");
+    QList<kelvo::Umbenennung> plan;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        t.datei(QStringLiteral("o/%1.jpg").arg(name), name);
+        plan.append(
+            {o + name + ".jpg", o + "xyz" + QString::number(10 * (plan.size() + 1)) + ".jpg"});
+    }
+    ASSERT_TRUE(getoetet(plan, -1));
+    EXPECT_EQ(kelvo::unterbrocheneUmbenennungenAbschliessen(Programmordner()), QString());
+    EXPECT_EQ(namen(o), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "xyz10.jpg"}));
+}
+
+TEST_F(Zweischritt, GetoetetMittendrinWirdBeimStartZuEndeGebracht)
+{
+    // 500 files, each taking the name of the next, one of them with a tab and a line break.
+    constexpr int anzahl = 500;
+    const auto name = [](int i) {
+        return i == 7 ? QStringLiteral("mit\tTab\nUmbruch.jpg")
+                      : QStringLiteral("xyz%1.jpg").arg(i * 10, 4, 10, QLatin1Char('0'));
+    };
+    std::mt19937 zufall(20261217);
+    std::vector<int> punkte = {0, 1, anzahl - 1, anzahl, anzahl + 1, 2 * anzahl - 1};
+    for (int i = 0; i < 6; ++i)
+        punkte.push_back(int(zufall() % (2 * anzahl)));
+    for (const int bei : punkte) {
+        SCOPED_TRACE(bei);
+        const QString o = t.ordner(QStringLiteral("o%1").arg(bei)) + "/";
+        QList<kelvo::Umbenennung> plan;
+        QMap<QString, QByteArray> vorher, nachher;
+        for (int i = 0; i < anzahl; ++i) {
+            const QByteArray inhalt = QByteArray::number(i);
+            t.datei(o.mid(t.pfad().size()) + name(i), inhalt);
+            plan.append({o + name(i), o + name(i + 1)});
+            vorher[name(i)] = inhalt;
+            nachher[name(i + 1)] = inhalt;
+        }
+        ASSERT_TRUE(getoetet(plan, bei));
+        const QString meldung = kelvo::unterbrocheneUmbenennungenAbschliessen(Programmordner());
+        EXPECT_EQ(meldung.isEmpty(), bei == 0);
+        EXPECT_EQ(kelvo::unterbrocheneUmbenennungenAbschliessen(Programmordner()), QString())
+            << "told once";
+        QMap<QString, QByteArray> jetzt;
+        for (const QString& n : namen(o))
+            jetzt[n] = Testordner::lesen(o + n);
+        // Rolled back while files were being hidden, completed once all were.
+        EXPECT_EQ(jetzt, bei < anzahl ? vorher : nachher);
+    }
+    EXPECT_EQ(QDir(Programmordner()).entryList({"umbenennen-*"}), QStringList());
 }

@@ -41,7 +41,7 @@ public:
         EXPECT_EQ(Sortierart, 10) << "listed again by name";
         ++auffrischungen;
     }
-    QString aktuellerEintrag(bool) const override { return QString(); }
+    QString aktuelleDatei(bool) const override { return QString(); }
 };
 
 class Bilddatei : public KelvoTest

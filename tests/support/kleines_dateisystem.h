@@ -4,6 +4,7 @@
 // mounting is not possible, and grund() says why.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kelvo::test
@@ -22,6 +23,27 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    bool m_eingehaengt = false;
+    QString m_grund;
+};
+
+// A small exFAT image mounted through exfat-fuse, as a camera card or stick is: no hard links
+// and no never-replace rename. Needs root, a loop device, /dev/fuse and the packages
+// exfatprogs and exfat-fuse; isValid() is false otherwise, and grund() says why.
+class ExfatAbbild
+{
+public:
+    ExfatAbbild();
+    ~ExfatAbbild();
+    bool isValid() const { return m_eingehaengt; }
+    QString grund() const { return m_grund; }
+    QString pfad(const QString& rel = QString()) const;
+
+private:
+    bool ausfuehren(const QString& programm, const QStringList& argumente,
+                    QString* ausgabe = nullptr);
+    QTemporaryDir m_dir;
+    QString m_loop;
     bool m_eingehaengt = false;
     QString m_grund;
 };

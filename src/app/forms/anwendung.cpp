@@ -3,9 +3,11 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "app/forms/uebersetzungen.h"
+#include "core/dialoge.h"
 #include "core/programm.h"
 #include "editor/forms/tform2html.h"
 #include "editor/vorschau.h"
+#include "files/umbenennen.h"
 #include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
@@ -97,8 +99,13 @@ int kelvoAusfuehren(int argc, char** argv)
     // Preview files of an instance that did not end cleanly would stay hidden beside the
     // documents.
     kelvo::liegengebliebeneVorschauenEntfernen(Programmordner());
+    // Files of a batch of renames that was killed half-way wait under hidden names; they get
+    // theirs back before any folder is listed.
+    const QString umbenannt = kelvo::unterbrocheneUmbenennungenAbschliessen(Programmordner());
     Fenster_erzeugen();
     Form1->show();
+    if (!umbenannt.isEmpty())
+        QTimer::singleShot(0, Form1, [umbenannt] { Info(umbenannt); });
     // After the first paint has decided the role; a side instance leaves the kept texts to
     // the next full start.
     QTimer::singleShot(0, Form1, [] {

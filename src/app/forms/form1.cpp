@@ -748,8 +748,9 @@ void TForm1::ordnerEinlesen(const QString& ordner)
     kelvo::Ordnerinhalt inhalt = kelvo::ordnerAuflisten(ordner, Sortierart);
     const qsizetype b = inhalt.bilder.size();
     const qsizetype t = inhalt.texte.size();
-    ListBox_Bild->setzen(std::move(inhalt.bilder));
-    ListBox_Text->setzen(std::move(inhalt.texte));
+    const QString gelistet = kelvo::mitTrenner(ordner);
+    ListBox_Bild->setzen(std::move(inhalt.bilder), std::move(inhalt.bildnamen), gelistet);
+    ListBox_Text->setzen(std::move(inhalt.texte), std::move(inhalt.textnamen), gelistet);
     m_zuletztGelistet = ordner;
 
     const int hoehe = kelvo::bildlistenHoehe(b, t, height());
@@ -769,10 +770,10 @@ void TForm1::ordnerEinlesen(const QString& ordner)
     wiederwaehlen(ListBox_Text, kelvo::schluesselLetzteDatei);
 }
 
-QString TForm1::aktuellerEintrag(bool bilder) const
+QString TForm1::aktuelleDatei(bool bilder) const
 {
     const int i = liste(bilder)->itemIndex();
-    return i < 0 ? QString() : liste(bilder)->eintrag(i);
+    return i < 0 ? QString() : liste(bilder)->dateiname(i);
 }
 
 int TForm1::anzahl(bool bilder) const
@@ -780,9 +781,9 @@ int TForm1::anzahl(bool bilder) const
     return liste(bilder)->anzahl();
 }
 
-QString TForm1::listeneintrag(bool bilder, int zeile) const
+QString TForm1::listendatei(bool bilder, int zeile) const
 {
-    return liste(bilder)->eintrag(zeile);
+    return liste(bilder)->dateiname(zeile);
 }
 
 int TForm1::aktuelleZeile(bool bilder) const
@@ -795,9 +796,9 @@ void TForm1::setzeAktuelleZeile(bool bilder, int zeile)
     liste(bilder)->setItemIndex(zeile);
 }
 
-QStringList TForm1::ausgewaehlteEintraege(bool bilder) const
+QStringList TForm1::ausgewaehlteDateien(bool bilder) const
 {
-    return liste(bilder)->ausgewaehlteEintraege();
+    return liste(bilder)->ausgewaehlteDateinamen();
 }
 
 void TForm1::listeFokussieren(bool bilder)
@@ -957,8 +958,7 @@ void TForm1::ListBox_BildClick()
 {
     if (ListBox_Bild->anzahl() == 0 || ListBox_Bild->itemIndex() < 0)
         return;
-    const QString pfad = aktueller_Ordner() +
-                         Dateiname_aus_Eintrag(ListBox_Bild->eintrag(ListBox_Bild->itemIndex()));
+    const QString pfad = ListBox_Bild->pfad(ListBox_Bild->itemIndex());
     if (!QFileInfo::exists(pfad))
         return;
     neu_laden = true;
@@ -970,8 +970,7 @@ void TForm1::ListBox_TextClick()
 {
     if (ListBox_Text->anzahl() == 0 || ListBox_Text->itemIndex() < 0)
         return;
-    const QString pfad = aktueller_Ordner() +
-                         Dateiname_aus_Eintrag(ListBox_Text->eintrag(ListBox_Text->itemIndex()));
+    const QString pfad = ListBox_Text->pfad(ListBox_Text->itemIndex());
     setWindowTitle(pfad + Dateigroesse_Text(pfad) + QStringLiteral("    ") + Dateidatum_Text(pfad));
 }
 

@@ -211,12 +211,12 @@ private:
     QString baumOrdner() const override;
     void ordnerZeigen(const QString& ordner) override;
     void ordnerEinlesen(const QString& ordner) override;
-    QString aktuellerEintrag(bool bilder) const override;
+    QString aktuelleDatei(bool bilder) const override;
     int anzahl(bool bilder) const override;
-    QString listeneintrag(bool bilder, int zeile) const override;
+    QString listendatei(bool bilder, int zeile) const override;
     int aktuelleZeile(bool bilder) const override;
     void setzeAktuelleZeile(bool bilder, int zeile) override;
-    QStringList ausgewaehlteEintraege(bool bilder) const override;
+    QStringList ausgewaehlteDateien(bool bilder) const override;
     void listeFokussieren(bool bilder) override;
     int fensterbreite() const override;
     void fenstereintragFreigeben(bool bilder) override;

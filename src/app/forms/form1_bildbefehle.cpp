@@ -97,10 +97,7 @@ void TForm1::MI_screenshotClick()
 
 QStringList TForm1::bildnamen() const
 {
-    QStringList namen;
-    for (const QString& eintrag : ListBox_Bild->eintraege())
-        namen.append(Dateiname_aus_Eintrag(eintrag));
-    return namen;
+    return ListBox_Bild->dateinamen();
 }
 
 void TForm1::fortschrittZeigen(const QString& text)
@@ -148,9 +145,7 @@ void TForm1::MI_kompressionClick()
 void TForm1::MI_bilderspeichernClick()
 {
     const int qualitaet = vomEintrag("MI_verkleinert_qualitaet50") ? 50 : 90;
-    QStringList pfade;
-    for (const QString& eintrag : ListBox_Bild->ausgewaehlteEintraege())
-        pfade.append(aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag));
+    const QStringList pfade = ListBox_Bild->ausgewaehltePfade();
     kelvo::Kopienumgebung u;
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
     u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };

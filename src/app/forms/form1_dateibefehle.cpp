@@ -84,11 +84,7 @@ void TForm1::dateibefehleVerbinden()
 
 QStringList TForm1::ausgewaehltePfade(const kelvo::Dateiliste* liste) const
 {
-    const QString ordner = aktueller_Ordner();
-    QStringList pfade;
-    for (const QString& eintrag : liste->ausgewaehlteEintraege())
-        pfade.append(ordner + Dateiname_aus_Eintrag(eintrag));
-    return pfade;
+    return liste->ausgewaehltePfade();
 }
 
 bool TForm1::vomEintrag(const char* name) const
@@ -112,11 +108,10 @@ void TForm1::MI3_txtvormClick()
 void TForm1::MI_allevormerkenClick()
 {
     const auto alle = [](const kelvo::Dateiliste* liste) {
-        const QString ordner = aktueller_Ordner();
         QStringList pfade;
         pfade.reserve(liste->anzahl());
-        for (const QString& eintrag : liste->eintraege())
-            pfade.append(ordner + Dateiname_aus_Eintrag(eintrag));
+        for (int i = 0; i < liste->anzahl(); ++i)
+            pfade.append(liste->pfad(i));
         return pfade;
     };
     kelvo::vormerken(Vormerkart::Bilder, alle(ListBox_Bild));
@@ -229,9 +224,7 @@ void TForm1::MenuItem3Click()
                               "können \r\ndann umbenannt werden."),
                QStringLiteral("Duplizieren?")))
         return;
-    QStringList namen;
-    for (const QString& eintrag : ListBox_Text->ausgewaehlteEintraege())
-        namen.append(Dateiname_aus_Eintrag(eintrag));
+    const QStringList namen = ListBox_Text->ausgewaehlteDateinamen();
     const QString ordner = aktueller_Ordner();
     for (const QString& name : namen)
         Duplikat_anlegen(ordner, name);
@@ -254,7 +247,7 @@ void TForm1::mi_schriftenClick()
 
 void TForm1::MI_spezialClick()
 {
-    const QString liste = kelvo::downloadliste(ListBox_Text->ausgewaehlteEintraege());
+    const QString liste = kelvo::downloadliste(ListBox_Text->ausgewaehlteDateinamen());
     Info(QStringLiteral("In der Zwischenablage befindet sich der Text\r") + liste);
     QGuiApplication::clipboard()->setText(liste);
 }
@@ -304,9 +297,7 @@ void TForm1::MI3_text_loeschenClick()
 
 void TForm1::MI_imgetcClick()
 {
-    QStringList namen;
-    for (const QString& eintrag : ListBox_Bild->ausgewaehlteEintraege())
-        namen.append(Dateiname_aus_Eintrag(eintrag));
+    const QStringList namen = ListBox_Bild->ausgewaehlteDateinamen();
     const QString ordner = aktueller_Ordner();
     Info(Bildtags_erzeugen(namen, [&ordner](const QString& name) {
         return kelvo::Bildgroesse_fuer_Tag(ordner + name);

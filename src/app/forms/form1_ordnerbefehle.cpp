@@ -144,14 +144,7 @@ void TForm1::MI1_ae_etcClick()
 
 void TForm1::MI_schreibschutzwegClick()
 {
-    const QString ordner = aktueller_Ordner();
-    const QDir dir(ordner);
-    const QFileInfoList eintraege = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& e : eintraege) {
-        if (kelvo::wirdGelistet(e.fileName(), e.isDir() && !e.isSymLink()))
-            kelvo::schreibbarMachen(e.absoluteFilePath());
-    }
+    kelvo::schreibschutzEntfernen(aktueller_Ordner());
 }
 
 void TForm1::MI_jahreszahlenClick()
@@ -167,10 +160,7 @@ void TForm1::MI_jahreszahlenClick()
 
 void TForm1::umbenennen(bool bilder)
 {
-    QStringList namen;
-    for (const QString& eintrag : liste(bilder)->ausgewaehlteEintraege())
-        namen << Dateiname_aus_Eintrag(eintrag);
-    Form4umbenennen->Fuellen(aktueller_Ordner(), namen);
+    Form4umbenennen->Fuellen(aktueller_Ordner(), liste(bilder)->ausgewaehlteDateinamen());
     Form4umbenennen->exec();
     Ordner_einlesen(aktueller_Ordner());
 }

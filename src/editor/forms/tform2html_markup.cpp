@@ -156,10 +156,8 @@ void TForm2HTML::SpeedButton3Click()
 void TForm2HTML::MI_Bild_einfuegenClick()
 {
     QStringList namen;
-    if (kelvo::Explorer* e = kelvo::explorer()) {
-        for (const QString& eintrag : e->ausgewaehlteEintraege(true))
-            namen.append(Dateiname_aus_Eintrag(eintrag));
-    }
+    if (kelvo::Explorer* e = kelvo::explorer())
+        namen = e->ausgewaehlteDateien(true);
     const QString ordner = aktueller_Ordner();
     const auto& groesse = kelvo::fensterdienste().bildgroesseFuerTag;
     einfuegen({Bildtags_erzeugen(namen,

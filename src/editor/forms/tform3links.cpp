@@ -134,10 +134,26 @@ QStringList TForm3links::eintraege() const
     return texte;
 }
 
+QStringList TForm3links::links() const
+{
+    QStringList l;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        l.append(ListBox1->item(i)->data(Qt::UserRole).toString().trimmed());
+    return l;
+}
+
 void TForm3links::eintraegeSetzen(const QStringList& texte)
 {
     ListBox1->clear();
-    ListBox1->addItems(texte);
+    for (const QString& text : texte)
+        linkAnhaengen(text, text);
+}
+
+void TForm3links::linkAnhaengen(const QString& text, const QString& link)
+{
+    // The check appends its marks to the text; the link itself stays in the entry's data.
+    auto* eintrag = new QListWidgetItem(text, ListBox1);
+    eintrag->setData(Qt::UserRole, link);
 }
 
 void TForm3links::zeigen(const QStringList& links)
@@ -172,8 +188,7 @@ void TForm3links::B_oeffnenClick()
         Fehler(QStringLiteral("Sie müssen noch ein Datei auswählen."));
         return;
     }
-    // A checked entry carries its mark and names no file.
-    const QString pfad = kelvo::linkDateiname(eintrag->text());
+    const QString pfad = kelvo::linkDateiname(eintrag->data(Qt::UserRole).toString());
     if (!QFileInfo(pfad).isFile())
         return;
     kelvo::dateiZeigen(pfad);
@@ -196,12 +211,12 @@ void TForm3links::B_ZwischenablageClick()
 
 void TForm3links::Button2Click()
 {
-    QStringList texte = eintraege();
-    for (QString& t : texte) {
-        const bool da = QFileInfo::exists(kelvo::lokalerPfad(t));
-        t += da ? kelvo::lokalOk : kelvo::lokalTot;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QListWidgetItem* e = ListBox1->item(i);
+        const bool da =
+            QFileInfo::exists(kelvo::linkDateiname(e->data(Qt::UserRole).toString().trimmed()));
+        e->setText(e->text() + (da ? kelvo::lokalOk : kelvo::lokalTot));
     }
-    eintraegeSetzen(texte);
 }
 
 void TForm3links::Button4Click()
@@ -211,7 +226,10 @@ void TForm3links::Button4Click()
 
 void TForm3links::Button5Click()
 {
-    eintraegeSetzen(kelvo::zeilenDerDatei(QGuiApplication::clipboard()->text()));
+    // Lines copied from the list may carry the marks of a check; the link is what they mark.
+    ListBox1->clear();
+    for (const QString& zeile : kelvo::zeilenDerDatei(QGuiApplication::clipboard()->text()))
+        linkAnhaengen(zeile, kelvo::linkOhneMarken(zeile));
 }
 
 void TForm3links::B_ZA2Click()
@@ -275,15 +293,15 @@ void TForm3links::naechsteSeite()
         const Seite& s = m_seiten[m_naechste];
         if (m_art == Art::Web) {
             // A web address is itself what is looked at; a local file through the mapping.
-            const QString link = kelvo::linkOhneMarken(s.eintrag->text());
+            const QString link = s.eintrag->data(Qt::UserRole).toString().trimmed();
             adresse = link.startsWith(QLatin1String("http"))
                           ? link
-                          : Pfad_zu_URL(kelvo::lokalerPfad(s.eintrag->text()));
+                          : Pfad_zu_URL(kelvo::linkDateiname(link));
             break;
         }
         adresse = Pfad_zu_URL(s.datei);
         // A page no row of the mapping table reaches, or one already in the list, is skipped.
-        if (!adresse.isEmpty() && !kelvo::adresseBekannt(eintraege(), adresse))
+        if (!adresse.isEmpty() && !links().contains(adresse))
             break;
         ++m_naechste;
     }
@@ -363,7 +381,7 @@ void TForm3links::seiteFragen(const QString& adresse, const QString& antwort)
     if (m_art == Art::Web)
         s.eintrag->setText(s.eintrag->text() + kelvo::webMarke(adresse, r == 0));
     else
-        ListBox1->addItem(r == 0 ? adresse : kelvo::abgelehnt + adresse);
+        linkAnhaengen(r == 0 ? adresse : kelvo::abgelehnt + adresse, adresse);
     QTimer::singleShot(0, this, [this, lauf = m_lauf] {
         if (lauf == m_lauf && m_laeuft)
             naechsteSeite();

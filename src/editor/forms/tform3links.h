@@ -74,6 +74,9 @@ private:
         QString datei;                      // sitemap: the page's file
     };
     void eintraegeSetzen(const QStringList& texte);
+    void linkAnhaengen(const QString& text, const QString& link);
+    // The link of every entry, as it was listed (without the marks of a check).
+    QStringList links() const;
     void laufBeginnen(Art art, QList<Seite> seiten);
     void naechsteSeite();
     void abrufBeenden(QNetworkReply* abruf, const QString& adresse, const QString& antwort);

@@ -2,6 +2,8 @@
 
 #include "core/dateihilfen.h"
 #include "core/dialoge.h"
+#include "core/einstellungen.h"
+#include "core/programm.h"
 #include "files/umbenennen.h"
 #include "widgets/knopf.h"
 
@@ -111,16 +113,21 @@ TForm4umbenennen::TForm4umbenennen(QWidget* parent) : QDialog(parent)
 
 void TForm4umbenennen::Fuellen(const QString& ordner, const QStringList& dateinamen)
 {
-    QStringList namen;
+    m_namen.clear();
     m_endungen.clear();
+    QStringList namenszeilen;
+    QStringList endungszeilen;
     for (const QString& d : dateinamen) {
         const QString endung = kelvo::dateiEndung(d);
-        namen << d.left(d.size() - endung.size());
+        m_namen << d.left(d.size() - endung.size());
         m_endungen << endung;
+        // One line per file, whatever its name holds.
+        namenszeilen << kelvo::einzeilig(m_namen.back());
+        endungszeilen << kelvo::einzeilig(endung);
     }
     E_dir->setText(ordner);
-    M_alt->setPlainText(namen.join(QLatin1Char('\n')));
-    M_alt_ext->setPlainText(m_endungen.join(QLatin1Char('\n')));
+    M_alt->setPlainText(namenszeilen.join(QLatin1Char('\n')));
+    M_alt_ext->setPlainText(endungszeilen.join(QLatin1Char('\n')));
     M_neu->setPlainText(M_alt->toPlainText());
     M_neu->setFocus();
 }
@@ -168,11 +175,16 @@ bool TForm4umbenennen::eventFilter(QObject* o, QEvent* e)
 
 void TForm4umbenennen::Button2Click()
 {
-    const qsizetype n = m_endungen.size();
+    // The old names come from the files the window was filled with, never from the lines
+    // shown; an extension line left as shown stands for the file's own extension.
+    QStringList endungszeilen = zeilen(M_alt_ext);
+    for (qsizetype i = 0; i < endungszeilen.size() && i < m_endungen.size(); ++i) {
+        if (endungszeilen[i] == kelvo::einzeilig(m_endungen[i]))
+            endungszeilen[i] = m_endungen[i];
+    }
     QString fehler;
-    QList<kelvo::Umbenennung> plan =
-        kelvo::umbenennungsplan(E_dir->text(), zeilen(M_alt).mid(0, n), m_endungen, zeilen(M_neu),
-                                zeilen(M_alt_ext), &fehler);
+    QList<kelvo::Umbenennung> plan = kelvo::umbenennungsplan(E_dir->text(), m_namen, m_endungen,
+                                                             zeilen(M_neu), endungszeilen, &fehler);
     if (!fehler.isEmpty()) {
         Fehler(fehler);
         return;
@@ -184,7 +196,7 @@ void TForm4umbenennen::Button2Click()
             u.neu = pfad.startsWith(QLatin1Char('/')) ? pfad : E_dir->text() + pfad;
         }
     }
-    const QString bericht = kelvo::umbenennenInZweiSchritten(plan);
+    const QString bericht = kelvo::umbenennenInZweiSchritten(plan, Programmordner());
     if (!bericht.isEmpty())
         Info(bericht);
     accept();

@@ -49,7 +49,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // The extensions as they were when the window was filled.
+    // The names (without extension) and the extensions of the files the window was filled
+    // with; line i of the memos stands for entry i.
+    QStringList m_namen;
     QStringList m_endungen;
 };
 

@@ -154,7 +154,10 @@ void TForm9suchen::sucheAbschliessen()
     m_lauf = nullptr;
     fortschrittZeigen();
     ListBox1->setUpdatesEnabled(false);
-    ListBox1->addItems(m_ergebnis.eintraege);
+    for (qsizetype i = 0; i < m_ergebnis.eintraege.size(); ++i) {
+        auto* zeile = new QListWidgetItem(m_ergebnis.eintraege[i], ListBox1);
+        zeile->setData(Qt::UserRole, m_ergebnis.pfade[i]);
+    }
     ListBox1->setUpdatesEnabled(true);
     if (!m_ergebnis.gestoppt && !Suche_Abbruch)
         L_fertig->setText(QStringLiteral("fertig"));
@@ -207,7 +210,7 @@ void TForm9suchen::ListBox1DblClick()
     const QListWidgetItem* eintrag = ListBox1->currentItem();
     if (!eintrag)
         return;
-    const QString pfad = kelvo::Pfad_aus_Eintrag(eintrag->text());
+    const QString pfad = eintrag->data(Qt::UserRole).toString();
     if (kelvo::dateiZeigen(pfad))
         return;
     const kelvo::Fensterdienste& dienste = kelvo::fensterdienste();
@@ -220,7 +223,7 @@ void TForm9suchen::B_vormerkenClick()
     QStringList pfade;
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->isSelected())
-            pfade.append(kelvo::Pfad_aus_Eintrag(ListBox1->item(i)->text()));
+            pfade.append(ListBox1->item(i)->data(Qt::UserRole).toString());
     if (const auto& vormerken = kelvo::fensterdienste().texteVormerken)
         vormerken(pfade);
 }
@@ -236,7 +239,7 @@ void TForm9suchen::Button1Click()
     QStringList pfade;
     pfade.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i)
-        pfade.append(kelvo::Pfad_aus_Eintrag(ListBox1->item(i)->text()));
+        pfade.append(ListBox1->item(i)->data(Qt::UserRole).toString());
     Dateien_loeschen(pfade);
     close();
 }

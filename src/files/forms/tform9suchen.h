@@ -43,6 +43,7 @@ public:
     QLabel* L_Anzahl = nullptr;
     QLabel* L_MB = nullptr;
     QLabel* Label3 = nullptr;
+    // Each hit shows its path for the eye and keeps it, as it is, in Qt::UserRole.
     QListWidget* ListBox1 = nullptr;
 
     // The stop flag of the running search; the tree's search command clears it.

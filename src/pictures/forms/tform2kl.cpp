@@ -90,7 +90,7 @@ void eintragZeigen()
     const int i = liste ? liste->aktuelleZeile(true) : -1;
     if (i < 0)
         return;
-    const QString pfad = aktueller_Ordner() + Dateiname_aus_Eintrag(liste->listeneintrag(true, i));
+    const QString pfad = aktueller_Ordner() + liste->listendatei(true, i);
     switch (Bildmodus) {
     case 0:
         Bildvorschau(pfad);
@@ -548,8 +548,8 @@ void TForm2kl::BB_alle_ausg_bilder_speichernClick()
         return;
     QStringList pfade;
     if (kelvo::Explorer* e = kelvo::explorer()) {
-        for (const QString& eintrag : e->ausgewaehlteEintraege(true))
-            pfade << aktueller_Ordner() + Dateiname_aus_Eintrag(eintrag);
+        for (const QString& name : e->ausgewaehlteDateien(true))
+            pfade << aktueller_Ordner() + name;
     }
     if (pfade.size() > 1) {
         kelvo::fensterdienste().stapelOeffnen(pfade);

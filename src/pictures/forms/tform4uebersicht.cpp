@@ -226,7 +226,7 @@ void TForm4uebersicht::Button1Click()
     const QString ordner = aktueller_Ordner();
     if (kelvo::Explorer* e = kelvo::explorer()) {
         for (int k = 0; k < e->anzahl(true); ++k) {
-            const QString pfad = ordner + Dateiname_aus_Eintrag(e->listeneintrag(true, k));
+            const QString pfad = ordner + e->listendatei(true, k);
             m_eintraege.append({pfad, istJpeg(pfad)});
         }
     }

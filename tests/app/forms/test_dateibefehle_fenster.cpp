@@ -44,18 +44,12 @@ const QDateTime frueh(QDate(2014, 7, 9), QTime(8, 0, 0));
 
 QStringList namenIn(const kelvo::Dateiliste* liste)
 {
-    QStringList namen;
-    for (const QString& e : liste->eintraege())
-        namen << Dateiname_aus_Eintrag(e);
-    return namen;
+    return liste->dateinamen();
 }
 
 QStringList ausgewaehlteNamen(const kelvo::Dateiliste* liste)
 {
-    QStringList namen;
-    for (const QString& e : liste->ausgewaehlteEintraege())
-        namen << Dateiname_aus_Eintrag(e);
-    return namen;
+    return liste->ausgewaehlteDateinamen();
 }
 
 // Runs f inside the next modal window's event loop, then closes that window.

@@ -36,10 +36,7 @@ const QDateTime spaet(QDate(2016, 12, 31), QTime(12, 0, 0));
 // Lets events run until bedingung holds or a second has passed.
 QStringList namenIn(const kelvo::Dateiliste* liste)
 {
-    QStringList namen;
-    for (const QString& e : liste->eintraege())
-        namen << Dateiname_aus_Eintrag(e);
-    return namen;
+    return liste->dateinamen();
 }
 
 class Explorertest : public KelvoTest
@@ -624,6 +621,36 @@ TEST_F(Explorertest, KlicksInDieListen)
     EXPECT_EQ(f.ListBox_Bild->ausgewaehlteZeilen(), QList<int>({0, 1}));
     f.menuEintrag("MI3_alleauswahelentext")->trigger();
     EXPECT_EQ(f.ListBox_Text->ausgewaehlteEintraege(), QStringList({"notiz.txt"}));
+}
+
+TEST_F(Explorertest, EintraegeStehenFuerIhreDatei)
+{
+    // By name the entry is the bare name: " | " in it once named another file of the folder.
+    const QString o = t.ordner("namen") + "/";
+    t.datei("namen/a | b.txt", "AB");
+    t.datei("namen/b.txt", "B");
+    t.datei("namen/zwei\nZeilen.txt", "Z");
+    for (const int art : {0, 1}) {
+        Sortierart = art;
+        Ordner_zeigen(o);
+        SCOPED_TRACE(art);
+        const int zeile = f.ListBox_Text->zeileVonName("a | b.txt");
+        ASSERT_GE(zeile, 0);
+        f.ListBox_Text->setItemIndex(zeile);
+        EXPECT_EQ(gewaehlte_Datei(), o + "a | b.txt");
+        EXPECT_EQ(f.ListBox_Text->model()->index(zeile, 0).data(Qt::UserRole).toString(),
+                  o + "a | b.txt");
+        f.menuEintrag("MI3_txtvorm")->trigger();
+        EXPECT_EQ(vorgemerkte_Texte, QStringList{o + "a | b.txt"});
+        // A line break is shown as "⏎": every entry stays one line.
+        const int umbruch = f.ListBox_Text->zeileVonName("zwei\nZeilen.txt");
+        ASSERT_GE(umbruch, 0);
+        EXPECT_TRUE(f.ListBox_Text->model()
+                        ->index(umbruch, 0)
+                        .data()
+                        .toString()
+                        .endsWith("zwei⏎Zeilen.txt"));
+    }
 }
 
 TEST_F(Explorertest, DateiInNeuerInstanzNurMitAuswahl)

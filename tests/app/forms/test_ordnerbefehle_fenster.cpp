@@ -285,3 +285,39 @@ TEST_F(Ordnerbefehle, UmbenennfensterNummeriert)
     EXPECT_EQ(namen(o).size(), 6);
     EXPECT_TRUE(QFileInfo::exists(o + "xyz60.jpg"));
 }
+
+TEST_F(Ordnerbefehle, UmbenennfensterPaartJedeDateiMitIhrerZeile)
+{
+    // A line break in a name once made two lines of it, and the next line's file was renamed.
+    const QString o = t.ordner("o") + "/";
+    t.datei("o/a\nx.txt", "AX");
+    t.datei("o/b.txt", "B");
+    t.datei("o/x.txt", "X");
+    Ordner_zeigen(o);
+    kelvo::Dateiliste* liste = f.ListBox_Text;
+    liste->clearSelection();
+    for (const QString& name : {QStringLiteral("a\nx.txt"), QStringLiteral("b.txt")}) {
+        ASSERT_GE(liste->zeileVonName(name), 0);
+        liste->auswaehlen(liste->zeileVonName(name), true);
+    }
+    imUmbenennfenster([](TForm4umbenennen* w) {
+        EXPECT_EQ(w->M_alt->toPlainText(), "a⏎x\nb");
+        EXPECT_EQ(w->M_alt_ext->toPlainText(), ".txt\n.txt");
+        w->M_neu->setPlainText("eins\nzwei");
+        w->Button2->click();
+    });
+    ausloesen("MI3_textumbenennen");
+    EXPECT_TRUE(p.meldungstexte().isEmpty());
+    EXPECT_EQ(namen(o), QStringList({"eins.txt", "x.txt", "zwei.txt"}));
+    EXPECT_EQ(Testordner::lesen(o + "eins.txt"), "AX");
+    EXPECT_EQ(Testordner::lesen(o + "x.txt"), "X");
+
+    // Left as it is shown, the name is simplified like any other ("⏎" is three bytes).
+    t.datei("o/c\rd.txt", "CD");
+    Ordner_zeigen(o);
+    liste->clearSelection();
+    liste->auswaehlen(liste->zeileVonName("c\rd.txt"), true);
+    imUmbenennfenster([](TForm4umbenennen* w) { w->Button2->click(); });
+    ausloesen("MI3_textumbenennen");
+    EXPECT_EQ(Testordner::lesen(o + "czzzd.txt"), "CD");
+}

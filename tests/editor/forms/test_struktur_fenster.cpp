@@ -4,6 +4,7 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "core/einstellungen.h"
+#include "core/explorer.h"
 #include "core/hilfsprogramme.h"
 #include "core/internetzuordnung.h"
 #include "core/ordner.h"
@@ -221,13 +222,23 @@ TEST_F(Strukturfenster, LinkuebersichtUndLokaleProbe)
                            web + "bilder/a.jpg OK", web + "tot.html tot -------------------",
                            "http://example.org/x.php tot -------------------"}));
 
-    // Opening needs a selection; a checked entry names no file and opens nothing.
+    // Opening needs a selection; a checked entry keeps its file apart from the marks, and a
+    // dead link opens nothing.
     Form3links->ListBox1->clearSelection();
     Form3links->B_oeffnen->click();
     EXPECT_EQ(p.meldungstexte().last(), "Sie müssen noch ein Datei auswählen.");
-    Form3links->ListBox1->setCurrentRow(2);
+    Form3links->ListBox1->setCurrentRow(3);
     Form3links->B_oeffnen->click();
     EXPECT_TRUE(Form3links->isVisible());
+    QStringList gezeigt;
+    const auto vorschau = kelvo::fensterdienste().bildvorschauAnzeigen;
+    kelvo::fensterdienste().bildvorschauAnzeigen = [&](const QString& p) { gezeigt << p; };
+    Form3links->ListBox1->setCurrentRow(2);
+    Form3links->B_oeffnen->click();
+    kelvo::fensterdienste().bildvorschauAnzeigen = vorschau;
+    EXPECT_EQ(gezeigt, QStringList{web + "bilder/a.jpg"});
+    EXPECT_FALSE(Form3links->isVisible());
+    Form3links->show();
 
     Form3links->B_Zwischenablage->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "\r\n" + web + "bilder/a.jpg OK");

@@ -40,7 +40,7 @@ public:
     QString baumOrdner() const override { return ordner; }
     void ordnerZeigen(const QString&) override {}
     void ordnerEinlesen(const QString&) override {}
-    QString aktuellerEintrag(bool) const override { return {}; }
+    QString aktuelleDatei(bool) const override { return {}; }
     void dateiOeffnen(const QString& pfad) override { geoeffnet << pfad; }
 };
 
@@ -81,6 +81,20 @@ protected:
     {
         f->B_OK->click();
         ASSERT_TRUE(warteBis([this] { return !f->sucht(); }));
+    }
+    // "Alle löschen", answered "Ja": the paths handed to the delete window, which is left
+    // with "Abbrechen".
+    QStringList alleLoeschen()
+    {
+        p.frageAntworten.push_back(true);
+        QStringList uebergeben;
+        QTimer::singleShot(0, qApp, [&] {
+            ASSERT_TRUE(warteBis([] { return Form9loeschen->isVisible(); }));
+            uebergeben = Form9loeschen->Liste();
+            Form9loeschen->B_AbbruchClick();
+        });
+        f->Button1->click();
+        return uebergeben;
     }
     TForm9suchen* f = nullptr;
     Hauptfenster haupt;
@@ -160,19 +174,33 @@ TEST_F(Suchfenster, StoppUndAlleLoeschen)
 
     suchen();
     ASSERT_EQ(f->ListBox1->count(), 3000);
-    p.frageAntworten.push_back(true);
-    QStringList uebergeben;
-    QTimer::singleShot(0, qApp, [&] {
-        ASSERT_TRUE(warteBis([] { return Form9loeschen->isVisible(); }));
-        uebergeben = Form9loeschen->Liste();
-        Form9loeschen->B_AbbruchClick();
-    });
-    f->Button1->click();
+    const QStringList uebergeben = alleLoeschen();
     ASSERT_EQ(p.fragen.size(), 1);
     EXPECT_EQ(p.fragen[0].frage, "Alles wirklich löschen?");
     EXPECT_EQ(p.toene.size(), 4); // the error tone twice, two notes each
     EXPECT_EQ(uebergeben.size(), 3000);
     EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(Suchfenster, JederTrefferStehtFuerSeineDatei)
+{
+    // After a "*" in a folder name comes the path of a file outside the searched tree.
+    const QString fremd = t.datei(QStringLiteral("victim/keep.txt"), "x");
+    const QString stern = t.datei(QStringLiteral("w/x*") + fremd, "x");
+    const QString umbruch = t.datei(QStringLiteral("w/a\nb.txt"), "x");
+    f->CB_datum->setChecked(true);
+    suchen();
+    ASSERT_EQ(f->ListBox1->count(), 2);
+    EXPECT_TRUE(f->ListBox1->item(0)->text().endsWith(haupt.ordner + "a⏎b.txt"));
+
+    QStringList vorgemerkt;
+    kelvo::fensterdienste().texteVormerken = [&](const QStringList& p) { vorgemerkt = p; };
+    f->ListBox1->selectAll();
+    f->B_vormerken->click();
+    EXPECT_EQ(vorgemerkt, (QStringList{umbruch, stern}));
+
+    EXPECT_EQ(alleLoeschen(), (QStringList{umbruch, stern}));
+    EXPECT_TRUE(QFileInfo::exists(fremd));
 }
 
 class Festplattenfenster : public KelvoTest

@@ -35,7 +35,7 @@ public:
     QString baumOrdner() const override { return ordner; }
     void ordnerZeigen(const QString& o) override { gelistet << o; }
     void ordnerEinlesen(const QString& o) override { gelistet << o; }
-    QString aktuellerEintrag(bool) const override { return {}; }
+    QString aktuelleDatei(bool) const override { return {}; }
 };
 
 QStringList zeilen(const QListWidget* l)
