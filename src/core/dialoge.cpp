@@ -44,6 +44,11 @@ void Hinweis_einblenden(const QString& text, int ms)
     plattform().hinweis(text, ms);
 }
 
+void Nach_Hinweisen(std::function<void()> danach)
+{
+    plattform().nachHinweisen(std::move(danach));
+}
+
 bool Dokument_oeffnen(const QString& pfad)
 {
     if (plattform().dokumentOeffnen(pfad))
@@ -53,8 +58,8 @@ bool Dokument_oeffnen(const QString& pfad)
     return false;
 }
 
-bool Programm_starten(const QString& programm, const QString& parameter1,
-                      const QString& parameter2, bool warten)
+bool Programm_starten(const QString& programm, const QString& parameter1, const QString& parameter2,
+                      bool warten)
 {
     if (!QFileInfo::exists(programm))
         Info(QStringLiteral("Programmierfehler \"Startprogramm. Informieren Sie bitte den Autor "
@@ -65,7 +70,8 @@ bool Programm_starten(const QString& programm, const QString& parameter1,
         argumente << parameter2;
     if (plattform().programmStarten(programm, argumente, warten))
         return true;
-    Info(QStringLiteral("Fehler ") + programm + QStringLiteral(" Informieren Sie bitte den Autor K.Tolmar"));
+    Info(QStringLiteral("Fehler ") + programm +
+         QStringLiteral(" Informieren Sie bitte den Autor K.Tolmar"));
     return false;
 }
 
@@ -73,8 +79,8 @@ bool neue_Instanz_starten()
 {
     if (plattform().neueInstanzStarten())
         return true;
-    Hinweis_einblenden(QStringLiteral("Kann Datei \"") + Programmdatei()
-                           + QStringLiteral("\" nicht zeigen!"),
+    Hinweis_einblenden(QStringLiteral("Kann Datei \"") + Programmdatei() +
+                           QStringLiteral("\" nicht zeigen!"),
                        1000);
     return false;
 }

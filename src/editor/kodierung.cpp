@@ -25,85 +25,51 @@ namespace kelvo
 namespace
 {
 
-template <bool Entitaeten, bool Zeilenenden>
-QString dekodieren(const unsigned char* p, const unsigned char* const ende, qsizetype* umbrueche)
+// Calls f with the template flags that match the run-time ones.
+template <class F> decltype(auto) mitSchaltern(bool entitaeten, bool zeilenenden, F&& f)
 {
-    // No byte gives more than two UTF-16 units (an escape code point, a LF that becomes
-    // CR LF). The unused rest of the buffer is never touched, so it costs address space only.
-    QString text;
-    text.resize(2 * (ende - p));
-    auto* w = reinterpret_cast<char16_t*>(text.data());
-    grosseSeiten(w, std::size_t(text.size()) * 2);
-    char16_t* const anfang = w;
-    qsizetype zaehler = 0;
-#ifdef __SSE2__
-    const __m128i null = _mm_setzero_si128();
-    const __m128i und = _mm_set1_epi8('&');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-#endif
-    while (p < ende) {
-#ifdef __SSE2__
-        // Sixteen bytes at a time up to the first one that needs a look: widened and stored
-        // whole (the buffer has room), then only the plain ones count.
-        if (ende - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i besonders = v; // bytes from 0x80 up have their top bit set
-            if constexpr (Entitaeten)
-                besonders = _mm_or_si128(besonders, _mm_cmpeq_epi8(v, und));
-            if constexpr (Zeilenenden)
-                besonders = _mm_or_si128(
-                    besonders, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-            const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, null));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, null));
-            const int schlicht = maske ? std::countr_zero(maske) : 16;
-            p += schlicht;
-            w += schlicht;
-            if (schlicht == 16)
-                continue;
-        }
-#endif
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if constexpr (Entitaeten) {
-                char16_t z;
-                if (c == '&') {
-                    if (const int n = referenzLesen(p, ende, z)) {
-                        *w++ = z;
-                        p += n;
-                        continue;
-                    }
-                }
-            }
-            if constexpr (Zeilenenden) {
-                if (c == '\r' || c == '\n') {
-                    *w++ = u'\r';
-                    *w++ = u'\n';
-                    p += (c == '\r' && p + 1 < ende && p[1] == '\n') ? 2 : 1;
-                    ++zaehler;
-                    continue;
-                }
-            }
-            *w++ = c;
-            ++p;
-            continue;
-        }
-        char32_t cp;
-        const int n = utf8::sequenz(p, ende, cp);
-        if (n == 0) {
-            w = utf8::escapeSchreiben(c, w);
-            ++p;
-        } else {
-            w = utf8::alsUtf16(cp, w);
-            p += n;
-        }
-    }
-    text.truncate(w - anfang);
-    if (umbrueche)
-        *umbrueche = zaehler;
-    return text;
+    if (entitaeten && zeilenenden)
+        return f.template operator()<true, true>();
+    if (entitaeten)
+        return f.template operator()<true, false>();
+    if (zeilenenden)
+        return f.template operator()<false, true>();
+    return f.template operator()<false, false>();
 }
+
+// The per-encoding steps of the decoder: how a decoded item is written. Each step writes at w
+// and returns the position behind what it wrote.
+
+// UTF-16 units, for a QString.
+struct NachUtf16 {
+    using Einheit = char16_t;
+#ifdef __SSE2__
+    // Sixteen bytes widened and stored whole.
+    static Einheit* sechzehn(__m128i v, Einheit* w)
+    {
+        const __m128i null = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, null));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, null));
+        return w;
+    }
+#endif
+    // A character a reference names.
+    static Einheit* zeichen(char16_t z, Einheit* w)
+    {
+        *w++ = z;
+        return w;
+    }
+    // A byte that starts no valid sequence: its escape code point.
+    static Einheit* escape(unsigned char c, Einheit* w)
+    {
+        return utf8::escapeSchreiben(c, w);
+    }
+    // The valid sequence of n bytes at p, code point cp.
+    static Einheit* sequenz(const unsigned char*, int, char32_t cp, Einheit* w)
+    {
+        return utf8::alsUtf16(cp, w);
+    }
+};
 
 template <bool Entitaeten, bool Zeilenenden>
 void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
@@ -178,37 +144,52 @@ void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
     ziel.resize(pos);
 }
 
-// The four bytes of the escape code point of byte c (0x80..0xFF).
-inline char* escapeUtf8(unsigned char c, char* w)
-{
-    w[0] = char(0xF4);
-    w[1] = char(0x8F);
-    w[2] = char(0xB8 | (c >> 6));
-    w[3] = char(0x80 | (c & 0x3F));
-    return w + 4;
-}
-
-inline char* zeichenUtf8(char16_t z, char* w)
-{
-    if (z < 0x800) {
-        *w++ = char(0xC0 | (z >> 6));
+// UTF-8 bytes, for the editor control.
+struct NachUtf8 {
+    using Einheit = char;
+#ifdef __SSE2__
+    static Einheit* sechzehn(__m128i v, Einheit* w)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+        return w;
+    }
+#endif
+    static Einheit* zeichen(char16_t z, Einheit* w)
+    {
+        if (z < 0x800) {
+            *w++ = char(0xC0 | (z >> 6));
+            *w++ = char(0x80 | (z & 0x3F));
+            return w;
+        }
+        *w++ = char(0xE0 | (z >> 12));
+        *w++ = char(0x80 | ((z >> 6) & 0x3F));
         *w++ = char(0x80 | (z & 0x3F));
         return w;
     }
-    *w++ = char(0xE0 | (z >> 12));
-    *w++ = char(0x80 | ((z >> 6) & 0x3F));
-    *w++ = char(0x80 | (z & 0x3F));
-    return w;
-}
+    static Einheit* escape(unsigned char c, Einheit* w)
+    {
+        w[0] = char(0xF4);
+        w[1] = char(0x8F);
+        w[2] = char(0xB8 | (c >> 6));
+        w[3] = char(0x80 | (c & 0x3F));
+        return w + 4;
+    }
+    static Einheit* sequenz(const unsigned char* p, int n, char32_t, Einheit* w)
+    {
+        std::memcpy(w, p, 4); // the input has room or n bytes are all there is
+        return w + n;
+    }
+};
 
-// The items of the input that start in [p, blockEnde) into editor bytes at w; an item may
-// read on up to ende. Room at w: four bytes per input byte and 16 more.
-template <bool Entitaeten, bool Zeilenenden>
-const unsigned char* dekodierenUtf8(const unsigned char* p, const unsigned char* const blockEnde,
-                                    const unsigned char* const ende, char*& ziel,
-                                    qsizetype& zaehler)
+// The one decoder loop: the items of the input that start in [p, blockEnde) written by Ziel's
+// steps at ziel; an item may read on up to ende. Room at ziel: two units per input byte for
+// UTF-16, four bytes per input byte for UTF-8, and 16 more.
+template <class Ziel, bool Entitaeten, bool Zeilenenden>
+const unsigned char* dekodieren(const unsigned char* p, const unsigned char* const blockEnde,
+                                const unsigned char* const ende, typename Ziel::Einheit*& ziel,
+                                qsizetype& zaehler)
 {
-    char* w = ziel;
+    auto* w = ziel;
 #ifdef __SSE2__
     const __m128i und = _mm_set1_epi8('&');
     const __m128i cr = _mm_set1_epi8('\r');
@@ -216,16 +197,18 @@ const unsigned char* dekodierenUtf8(const unsigned char* p, const unsigned char*
 #endif
     while (p < blockEnde) {
 #ifdef __SSE2__
+        // Sixteen bytes at a time up to the first one that needs a look: stored whole (the
+        // buffer has room), then only the plain ones count.
         if (blockEnde - p >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i besonders = v;
+            __m128i besonders = v; // bytes from 0x80 up have their top bit set
             if constexpr (Entitaeten)
                 besonders = _mm_or_si128(besonders, _mm_cmpeq_epi8(v, und));
             if constexpr (Zeilenenden)
                 besonders = _mm_or_si128(
                     besonders, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
             const unsigned maske = unsigned(_mm_movemask_epi8(besonders));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+            Ziel::sechzehn(v, w);
             const int schlicht = maske ? std::countr_zero(maske) : 16;
             p += schlicht;
             w += schlicht;
@@ -239,7 +222,7 @@ const unsigned char* dekodierenUtf8(const unsigned char* p, const unsigned char*
                 char16_t z;
                 if (c == '&') {
                     if (const int n = referenzLesen(p, ende, z)) {
-                        w = zeichenUtf8(z, w);
+                        w = Ziel::zeichen(z, w);
                         p += n;
                         continue;
                     }
@@ -254,23 +237,42 @@ const unsigned char* dekodierenUtf8(const unsigned char* p, const unsigned char*
                     continue;
                 }
             }
-            *w++ = char(c);
+            *w++ = typename Ziel::Einheit(c);
             ++p;
             continue;
         }
         char32_t cp;
         const int n = utf8::sequenz(p, ende, cp);
         if (n == 0) {
-            w = escapeUtf8(c, w);
+            w = Ziel::escape(c, w);
             ++p;
         } else {
-            std::memcpy(w, p, 4); // the input has room or n bytes are all there is
-            w += n;
+            w = Ziel::sequenz(p, n, cp, w);
             p += n;
         }
     }
     ziel = w;
     return p;
+}
+
+// The whole input as a QString.
+template <bool Entitaeten, bool Zeilenenden>
+QString dekodierenUtf16(const unsigned char* p, const unsigned char* const ende,
+                        qsizetype* umbrueche)
+{
+    // No byte gives more than two UTF-16 units (an escape code point, a LF that becomes
+    // CR LF). The unused rest of the buffer is never touched, so it costs address space only.
+    QString text;
+    text.resize(2 * (ende - p));
+    auto* w = reinterpret_cast<char16_t*>(text.data());
+    grosseSeiten(w, std::size_t(text.size()) * 2);
+    char16_t* const anfang = w;
+    qsizetype zaehler = 0;
+    dekodieren<NachUtf16, Entitaeten, Zeilenenden>(p, ende, ende, w, zaehler);
+    text.truncate(w - anfang);
+    if (umbrueche)
+        *umbrueche = zaehler;
+    return text;
 }
 
 template <bool Entitaeten, bool Zeilenenden>
@@ -368,13 +370,8 @@ QString textAusBytes(const char* bytes, qsizetype laenge, bool entitaeten, bool 
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* e = p + laenge;
-    if (entitaeten && zeilenenden)
-        return dekodieren<true, true>(p, e, umbrueche);
-    if (entitaeten)
-        return dekodieren<true, false>(p, e, umbrueche);
-    if (zeilenenden)
-        return dekodieren<false, true>(p, e, umbrueche);
-    return dekodieren<false, false>(p, e, umbrueche);
+    return mitSchaltern(entitaeten, zeilenenden,
+                        [&]<bool E, bool Z>() { return dekodierenUtf16<E, Z>(p, e, umbrueche); });
 }
 
 QByteArray bytesAusText(const QString& text)
@@ -389,14 +386,7 @@ void bytesAnhaengen(const QChar* text, qsizetype laenge, bool entitaeten, bool z
 {
     const auto* s = reinterpret_cast<const char16_t*>(text);
     const auto* e = s + laenge;
-    if (entitaeten && zeilenenden)
-        kodieren<true, true>(s, e, ziel);
-    else if (entitaeten)
-        kodieren<true, false>(s, e, ziel);
-    else if (zeilenenden)
-        kodieren<false, true>(s, e, ziel);
-    else
-        kodieren<false, false>(s, e, ziel);
+    mitSchaltern(entitaeten, zeilenenden, [&]<bool E, bool Z>() { kodieren<E, Z>(s, e, ziel); });
 }
 
 Editorbytes::Editorbytes(char* bytes, qsizetype laenge, bool entitaeten, bool zeilenenden,
@@ -507,37 +497,23 @@ QByteArrayView Editorbytes::naechstes(qsizetype blockgroesse)
     // copied byte by byte instead (the last three bytes have no room behind them).
     const unsigned char* const sicher = m_ende - std::min<qsizetype>(3, m_ende - m_p);
     const unsigned char* p = m_p;
-    const auto schritt = [&](const unsigned char* bis) {
-        if (m_entitaeten && m_zeilenenden)
-            p = dekodierenUtf8<true, true>(p, bis, m_ende, w, m_umbrueche);
-        else if (m_entitaeten)
-            p = dekodierenUtf8<true, false>(p, bis, m_ende, w, m_umbrueche);
-        else if (m_zeilenenden)
-            p = dekodierenUtf8<false, true>(p, bis, m_ende, w, m_umbrueche);
-        else
-            p = dekodierenUtf8<false, false>(p, bis, m_ende, w, m_umbrueche);
+    // The items from q up to bis, where they may read on up to ende.
+    const auto schritt = [&](const unsigned char* q, const unsigned char* bis,
+                             const unsigned char* ende) {
+        return mitSchaltern(m_entitaeten, m_zeilenenden, [&]<bool E, bool Z>() {
+            return dekodieren<NachUtf8, E, Z>(q, bis, ende, w, m_umbrueche);
+        });
     };
     if (blockEnde <= sicher) {
-        schritt(blockEnde);
+        p = schritt(p, blockEnde, m_ende);
     } else {
-        schritt(sicher);
+        p = schritt(p, sicher, m_ende);
         // The tail: through a copy with room behind it.
         if (p < m_ende) {
             unsigned char rest[20] = {};
             const qsizetype n = m_ende - p;
             std::memcpy(rest, p, std::size_t(n));
-            const unsigned char* q = rest;
-            const auto tail = [&]<bool E, bool Z>() {
-                q = dekodierenUtf8<E, Z>(q, rest + n, rest + n, w, m_umbrueche);
-            };
-            if (m_entitaeten && m_zeilenenden)
-                tail.operator()<true, true>();
-            else if (m_entitaeten)
-                tail.operator()<true, false>();
-            else if (m_zeilenenden)
-                tail.operator()<false, true>();
-            else
-                tail.operator()<false, false>();
+            schritt(rest, rest + n, rest + n);
             p = m_ende;
         }
     }
@@ -591,14 +567,8 @@ void bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bo
 {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     const auto* e = s + laenge;
-    if (entitaeten && zeilenenden)
-        kodierenUtf8<true, true>(s, e, ziel);
-    else if (entitaeten)
-        kodierenUtf8<true, false>(s, e, ziel);
-    else if (zeilenenden)
-        kodierenUtf8<false, true>(s, e, ziel);
-    else
-        kodierenUtf8<false, false>(s, e, ziel);
+    mitSchaltern(entitaeten, zeilenenden,
+                 [&]<bool E, bool Z>() { kodierenUtf8<E, Z>(s, e, ziel); });
 }
 
 bool bytesAusEditorbytes(const char* utf8, qsizetype laenge, bool entitaeten, bool zeilenenden,

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -27,8 +29,12 @@ public:
     // size the window to its text.
     virtual void info(const QString& text, const QString& titel, const QString& kennzeichen,
                       int breite, int hoehe) = 0;
-    // Form9einblenden, shown for ms milliseconds while the program does not react.
+    // Form9einblenden, shown for ms milliseconds while the program goes on; a notice asked for
+    // while one is up follows it.
     virtual void hinweis(const QString& text, int ms) = 0;
+    // Runs danach once no notice is up any more (at once when none is), for a step that must
+    // not come before the notice is read.
+    virtual void nachHinweisen(std::function<void()> danach) = 0;
 
     // Shell.
     virtual bool dokumentOeffnen(const QString& pfadOderAdresse) = 0;

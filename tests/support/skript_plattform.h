@@ -62,6 +62,8 @@ public:
     void info(const QString& text, const QString& titel, const QString& kennzeichen, int breite,
               int hoehe) override;
     void hinweis(const QString& text, int ms) override;
+    // A recorded notice is gone at once.
+    void nachHinweisen(std::function<void()> danach) override { danach(); }
     bool dokumentOeffnen(const QString& pfadOderAdresse) override;
     bool programmStarten(const QString& programm, const QStringList& argumente,
                          bool warten) override;

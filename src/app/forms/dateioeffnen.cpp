@@ -33,9 +33,10 @@ void oeffnen(const QString& pfad)
     Ordner_zeigen(Einstellung_lesen(Instanzschluessel));
     htaccess_pruefen(pfad);
     if (!kelvo::imEditorOeffnen(pfad)) {
-        // A file the system has no program for goes to kelvo's table of programs.
+        // A file the system has no program for goes to kelvo's table of programs, once its
+        // notice is read.
         if (!Dokument_oeffnen(pfad))
-            Mit_Programm_oeffnen(pfad);
+            Nach_Hinweisen([pfad] { Mit_Programm_oeffnen(pfad); });
         return;
     }
     // The editor reports a file it cannot read and keeps its text.

@@ -468,8 +468,11 @@ void TForm1::MI_textextraClick()
 {
     markeSchreiben(kelvo::NurTextfenster);
     neue_Instanz_starten();
-    plattform().warten(1000);
-    close();
+    // The notice of a failed start is read before the program ends.
+    Nach_Hinweisen([this] {
+        plattform().warten(1000);
+        close();
+    });
 }
 
 void TForm1::MI_beendenClick()

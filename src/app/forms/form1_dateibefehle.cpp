@@ -181,7 +181,7 @@ void TForm1::MI3_externClick()
     if (!Frage(QStringLiteral("Direkt einlesen"),
                QStringLiteral("Zum Beispiel sehen sie \"&auml;\" statt \"ä\"."))) {
         if (!Dokument_oeffnen(pfad))
-            Mit_Programm_oeffnen(pfad);
+            Nach_Hinweisen([pfad] { Mit_Programm_oeffnen(pfad); });
         return;
     }
     if (Form2HTML)
@@ -192,7 +192,7 @@ void TForm1::MI2_externesBildClick()
 {
     const QString pfad = gewaehltes_Bild();
     if (!Dokument_oeffnen(pfad))
-        Mit_Programm_oeffnen(pfad);
+        Nach_Hinweisen([pfad] { Mit_Programm_oeffnen(pfad); });
 }
 
 void TForm1::MI_textdateieinlesenClick()

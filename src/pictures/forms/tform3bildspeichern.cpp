@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,31 +58,15 @@ bool ganzeZahl(const QString& text, int& zahl)
 
 } // namespace
 
-TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
+TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent)
+    : TForm3Speicherbasis("B_OK", "B_OK1", parent)
 {
     setObjectName(QStringLiteral("Form3Bildspeichern"));
     setWindowTitle(QStringLiteral("Bild speichern"));
     resize(577, 293);
 
-    L_ordner = new QLabel(QStringLiteral("Speicherordner"), this);
-    L_ordner->setObjectName(QStringLiteral("L_ordner"));
-    DE_normal = new kelvo::Ordnerfeld(this);
-    DE_normal->setObjectName(QStringLiteral("DE_normal"));
-    B_OK = new QPushButton(QStringLiteral("OK"), this);
-    B_OK->setObjectName(QStringLiteral("B_OK"));
-    L_ordner1 = new QLabel(QStringLiteral("Temporärer Ordner"), this);
-    L_ordner1->setObjectName(QStringLiteral("L_ordner1"));
-    DE_tmp = new kelvo::Ordnerfeld(this);
-    DE_tmp->setObjectName(QStringLiteral("DE_tmp"));
-    B_OK1 = new QPushButton(QStringLiteral("OK"), this);
-    B_OK1->setObjectName(QStringLiteral("B_OK1"));
-    BB_loeschen = new QToolButton(this);
-    BB_loeschen->setObjectName(QStringLiteral("BB_loeschen"));
-    BB_loeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    BB_loeschen->setToolTip(QStringLiteral("Alle Dateien des temporären Ordners löschen"));
-    BB_loeschen->hide();
-    A_abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    A_abbrechen->setObjectName(QStringLiteral("A_abbrechen"));
+    B_OK = okKnopf(false);
+    B_OK1 = okKnopf(true);
     L_name = new QLabel(QStringLiteral("Name"), this);
     L_name->setObjectName(QStringLiteral("L_name"));
     C_name = new QLineEdit(this);
@@ -93,20 +76,9 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     B_clipboard->setToolTip(
         QStringLiteral("Fügt bisher erteilten Namen ein + 'a' (Bitte ändern!)"));
     B_clipboard->setFixedWidth(28);
-    RadioGroup2 = new kelvo::Radiogruppe(QStringLiteral("Typ"),
-                                         {QStringLiteral(".jpg"), QStringLiteral(".gif"),
-                                          QStringLiteral(".png"), QStringLiteral(".bmp"),
-                                          QStringLiteral(".tif"), QStringLiteral(".ico")},
-                                         2, this);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2->setItemIndex(0);
-    RadioGroup1 = new kelvo::Radiogruppe(
-        QStringLiteral("Größe ..."),
-        {QStringLiteral("Ca. halbe Bildschirmgröße"), QStringLiteral("Ca. Bildschirmgröße"),
-         QStringLiteral("Originalgröße"), QStringLiteral("nach Vorgabe ...")},
-        1, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItemIndex(1);
+    formatUndGroesse({QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
+                      QStringLiteral(".bmp"), QStringLiteral(".tif"), QStringLiteral(".ico")},
+                     2);
     Label1 = new QLabel(QStringLiteral("Breite"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     E_Breite = new QLineEdit(QStringLiteral("1024"), this);
@@ -121,16 +93,6 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox2 = new QListWidget(this);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
-
-    auto* ordner = new QGridLayout;
-    ordner->addWidget(L_ordner, 0, 0);
-    ordner->addWidget(DE_normal, 0, 1);
-    ordner->addWidget(B_OK, 0, 2);
-    ordner->addWidget(L_ordner1, 1, 0);
-    ordner->addWidget(DE_tmp, 1, 1);
-    ordner->addWidget(B_OK1, 1, 2);
-    ordner->addWidget(BB_loeschen, 1, 3);
-    ordner->setColumnStretch(1, 1);
 
     auto* name = new QHBoxLayout;
     name->addWidget(L_name);
@@ -158,13 +120,12 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     unten->addStretch(1);
     unten->addWidget(A_abbrechen);
     auto* ganz = new QVBoxLayout(this);
-    ganz->addLayout(ordner);
+    ganz->addLayout(ordnerRaster());
     ganz->addLayout(mitte, 1);
     ganz->addLayout(unten);
 
     connect(B_OK, &QPushButton::clicked, this, &TForm3Bildspeichern::B_OKClick);
     connect(B_OK1, &QPushButton::clicked, this, &TForm3Bildspeichern::B_OK1Click);
-    connect(A_abbrechen, &QPushButton::clicked, this, &TForm3Bildspeichern::A_abbrechenClick);
     connect(B_clipboard, &QPushButton::clicked, this, &TForm3Bildspeichern::B_clipboardClick);
     connect(BB_loeschen, &QToolButton::clicked, this, &TForm3Bildspeichern::BB_loeschenClick);
     connect(RadioGroup1, &kelvo::Radiogruppe::geklickt, this,
@@ -173,7 +134,7 @@ TForm3Bildspeichern::TForm3Bildspeichern(QWidget* parent) : QDialog(parent)
     connect(E_Breite, &QLineEdit::textEdited, this, &TForm3Bildspeichern::E_BreiteChange);
     connect(E_Hoehe, &QLineEdit::textEdited, this, &TForm3Bildspeichern::E_HoeheChange);
     connect(DE_normal, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichern::listenFuellen);
-    connect(DE_tmp, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichern::DE_tmpChange);
+    connect(DE_tmp, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichern::listenFuellen);
     const auto namenUebernehmen = [this](QListWidgetItem* eintrag) {
         C_name->setText(kelvo::ohneEndung(eintrag->text()));
     };
@@ -212,8 +173,7 @@ void TForm3Bildspeichern::vorbereiten(const QImage& bild, const QString& quelle)
         RadioGroup2->setItemIndex(int(kelvo::Bildformat::Jpg));
     const QString datei = quelle.mid(quelle.lastIndexOf(QLatin1Char('/')) + 1);
     C_name->setText(kelvo::ohneEndung(datei));
-    DE_tmp->setText(kelvo::temporaererBildordner());
-    DE_normal->setText(aktueller_Ordner());
+    ordnerVorbelegen();
     if (w < 1024)
         RadioGroup1->setItemIndex(int(kelvo::Groessenwahl::Original));
     RadioGroup1Click();
@@ -228,8 +188,7 @@ void TForm3Bildspeichern::Speichern_oeffnen(const QImage& bild, const QString& q
 
 void TForm3Bildspeichern::RadioGroup1Click()
 {
-    const QSize groesse =
-        kelvo::vorgabegroesse(kelvo::Groessenwahl(RadioGroup1->ItemIndex()), m_quellbild.size());
+    const QSize groesse = kelvo::vorgabegroesse(groessenwahl(), m_quellbild.size());
     E_Breite->setText(QString::number(groesse.width()));
     E_Hoehe->setText(QString::number(groesse.height()));
 }
@@ -272,36 +231,15 @@ void TForm3Bildspeichern::listenFuellen()
     listeSetzen(ListBox2, dateinamen(DE_tmp->Text()));
 }
 
-void TForm3Bildspeichern::DE_tmpChange()
-{
-    const QString text = DE_tmp->Text();
-    BB_loeschen->setVisible(text.contains(QLatin1String("tmp")) ||
-                            text.contains(QLatin1String("temp")));
-    listenFuellen();
-}
-
 void TForm3Bildspeichern::BB_loeschenClick()
 {
-    const QString liste = Dateien_des_Ordners(kelvo::mitTrenner(DE_tmp->Text()));
-    if (liste.isEmpty()) {
-        Info(QStringLiteral("Keine Dateien im Ordner."));
-        return;
-    }
-    if (kelvo::fensterdienste().dateienLoeschen)
-        kelvo::fensterdienste().dateienLoeschen(
-            liste.split(QStringLiteral("\r\n")),
-            QStringLiteral("\"Alte\" Dateien des temporären Ordner löschen."));
-    listenFuellen();
+    if (alteDateienAnbieten())
+        listenFuellen();
 }
 
 void TForm3Bildspeichern::B_clipboardClick()
 {
     C_name->setText(letzter_Name + QStringLiteral("_a"));
-}
-
-void TForm3Bildspeichern::A_abbrechenClick()
-{
-    reject();
 }
 
 void TForm3Bildspeichern::B_OKClick()
@@ -319,8 +257,8 @@ void TForm3Bildspeichern::speichern(bool temporaer)
     letzter_Name = C_name->text();
     neu_laden = true;
     Einstellung_schreiben(kelvo::schluesselTemporaererOrdner, kelvo::mitTrenner(DE_tmp->Text()));
-    const auto format = kelvo::Bildformat(std::max(0, RadioGroup2->ItemIndex()));
-    const QString ordner = kelvo::mitTrenner(temporaer ? DE_tmp->Text() : DE_normal->Text());
+    const kelvo::Bildformat format = this->format();
+    const QString ordner = zielordner(temporaer);
     int w = 0;
     int h = 0;
     if (!ganzeZahl(E_Breite->text(), w) || !ganzeZahl(E_Hoehe->text(), h) ||

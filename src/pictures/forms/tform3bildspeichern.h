@@ -2,7 +2,8 @@
 // The save dialog: one picture (the current one or an edited one) written at a chosen size and
 // in a chosen format, into a chosen folder or into the temporary folder for mail copies.
 
-#include <QDialog>
+#include "pictures/forms/speicherfelder.h"
+
 #include <QImage>
 #include <QString>
 
@@ -10,34 +11,19 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QToolButton;
 
-namespace kelvo
-{
-class Ordnerfeld;
-class Radiogruppe;
-} // namespace kelvo
-
-class TForm3Bildspeichern : public QDialog
+class TForm3Bildspeichern : public TForm3Speicherbasis
 {
     Q_OBJECT
 public:
     explicit TForm3Bildspeichern(QWidget* parent = nullptr);
     ~TForm3Bildspeichern() override;
 
-    QLabel* L_ordner = nullptr;
-    kelvo::Ordnerfeld* DE_normal = nullptr;
     QPushButton* B_OK = nullptr;
-    QLabel* L_ordner1 = nullptr;
-    kelvo::Ordnerfeld* DE_tmp = nullptr;
     QPushButton* B_OK1 = nullptr;
-    QToolButton* BB_loeschen = nullptr;
-    QPushButton* A_abbrechen = nullptr;
     QLabel* L_name = nullptr;
     QLineEdit* C_name = nullptr;
     QPushButton* B_clipboard = nullptr;
-    kelvo::Radiogruppe* RadioGroup2 = nullptr;
-    kelvo::Radiogruppe* RadioGroup1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* E_Breite = nullptr;
     QLabel* Label2 = nullptr;
@@ -60,7 +46,6 @@ public:
 public slots:
     void B_OKClick();
     void B_OK1Click();
-    void A_abbrechenClick();
     void B_clipboardClick();
     void BB_loeschenClick();
     void RadioGroup1Click();
@@ -69,7 +54,6 @@ private:
     void speichern(bool temporaer);
     void E_BreiteChange();
     void E_HoeheChange();
-    void DE_tmpChange();
     void listenFuellen();
 
     QImage m_quellbild;

@@ -1,6 +1,5 @@
 #include "pictures/forms/tform3bildspeichernalle.h"
 
-#include "core/dateihilfen.h"
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "core/ordner.h"
@@ -9,56 +8,28 @@
 #include "platform/plattform.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(parent)
+TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent)
+    : TForm3Speicherbasis("B_normal", "B_tmp", parent)
 {
     setObjectName(QStringLiteral("Form3Bildspeichernalle"));
     setWindowTitle(QStringLiteral("Bilder (verkleinert) speichern"));
     resize(640, 360);
 
-    L_ordner = new QLabel(QStringLiteral("Speicherordner"), this);
-    L_ordner->setObjectName(QStringLiteral("L_ordner"));
-    DE_normal = new kelvo::Ordnerfeld(this);
-    DE_normal->setObjectName(QStringLiteral("DE_normal"));
-    B_normal = new QPushButton(QStringLiteral("OK"), this);
-    B_normal->setObjectName(QStringLiteral("B_normal"));
-    L_ordner1 = new QLabel(QStringLiteral("Temporärer Ordner"), this);
-    L_ordner1->setObjectName(QStringLiteral("L_ordner1"));
-    DE_tmp = new kelvo::Ordnerfeld(this);
-    DE_tmp->setObjectName(QStringLiteral("DE_tmp"));
-    B_tmp = new QPushButton(QStringLiteral("OK"), this);
-    B_tmp->setObjectName(QStringLiteral("B_tmp"));
-    BB_loeschen = new QToolButton(this);
-    BB_loeschen->setObjectName(QStringLiteral("BB_loeschen"));
-    BB_loeschen->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    BB_loeschen->setToolTip(QStringLiteral("Alle Dateien des temporären Ordners löschen"));
-    BB_loeschen->hide();
-    A_abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    A_abbrechen->setObjectName(QStringLiteral("A_abbrechen"));
+    B_normal = okKnopf(false);
+    B_tmp = okKnopf(true);
     Label2 = new QLabel(QStringLiteral("Fortschrittsanzeige"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    RadioGroup2 = new kelvo::Radiogruppe(QStringLiteral("Typ"),
-                                         {QStringLiteral(".jpg"), QStringLiteral(".gif"),
-                                          QStringLiteral(".png"), QStringLiteral(".bmp")},
-                                         1, this);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2->setItemIndex(0);
-    RadioGroup1 = new kelvo::Radiogruppe(
-        QStringLiteral("Größe ..."),
-        {QStringLiteral("Ca. halbe Bildschirmgröße"), QStringLiteral("Ca. Bildschirmgröße"),
-         QStringLiteral("Originalgröße"), QStringLiteral("nach Vorgabe ...")},
-        1, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItemIndex(1);
+    formatUndGroesse({QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
+                      QStringLiteral(".bmp")},
+                     1);
     Label1 = new QLabel(QStringLiteral("Breite bei Breitformat\r\n\r\n    \r\nHöhe bei Hochformat"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -71,15 +42,6 @@ TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(pare
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    auto* ordner = new QGridLayout;
-    ordner->addWidget(L_ordner, 0, 0);
-    ordner->addWidget(DE_normal, 0, 1);
-    ordner->addWidget(B_normal, 0, 2);
-    ordner->addWidget(L_ordner1, 1, 0);
-    ordner->addWidget(DE_tmp, 1, 1);
-    ordner->addWidget(B_tmp, 1, 2);
-    ordner->addWidget(BB_loeschen, 1, 3);
-    ordner->setColumnStretch(1, 1);
     auto* breite = new QHBoxLayout;
     breite->addWidget(Label1);
     breite->addWidget(E_Breite1);
@@ -98,18 +60,15 @@ TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent) : QDialog(pare
     unten->addWidget(Label2, 1);
     unten->addWidget(A_abbrechen);
     auto* ganz = new QVBoxLayout(this);
-    ganz->addLayout(ordner);
+    ganz->addLayout(ordnerRaster());
     ganz->addLayout(mitte, 1);
     ganz->addLayout(unten);
 
     connect(B_normal, &QPushButton::clicked, this, &TForm3Bildspeichernalle::B_normalClick);
     connect(B_tmp, &QPushButton::clicked, this, &TForm3Bildspeichernalle::B_tmpClick);
-    connect(A_abbrechen, &QPushButton::clicked, this, &TForm3Bildspeichernalle::A_abbrechenClick);
     connect(BB_loeschen, &QToolButton::clicked, this, &TForm3Bildspeichernalle::BB_loeschenClick);
     connect(RadioGroup1, &kelvo::Radiogruppe::geklickt, this,
             &TForm3Bildspeichernalle::RadioGroup1Click);
-    connect(DE_tmp, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichernalle::DE_tmpChange);
-    connect(DE_normal, &kelvo::Ordnerfeld::geaendert, this, &TForm3Bildspeichernalle::DE_tmpChange);
     kelvo::fensterdienste().stapelOeffnen = [](const QStringList& pfade) {
         ::Stapel_oeffnen(pfade);
     };
@@ -126,8 +85,7 @@ void TForm3Bildspeichernalle::vorbereiten(const QStringList& liste)
     ListBox1->addItems(liste);
     ListBox1->sortItems();
     RadioGroup1Click();
-    DE_tmp->setText(kelvo::temporaererBildordner());
-    DE_normal->setText(aktueller_Ordner());
+    ordnerVorbelegen();
     Label2->setText(QStringLiteral("Fortschrittsanzeige"));
 }
 
@@ -139,7 +97,7 @@ void TForm3Bildspeichernalle::Stapel_oeffnen(const QStringList& liste)
 
 void TForm3Bildspeichernalle::RadioGroup1Click()
 {
-    switch (kelvo::Groessenwahl(RadioGroup1->ItemIndex())) {
+    switch (groessenwahl()) {
     case kelvo::Groessenwahl::Halb:
         E_Breite1->setText(QStringLiteral("512"));
         break;
@@ -166,29 +124,9 @@ bool TForm3Bildspeichernalle::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TForm3Bildspeichernalle::DE_tmpChange()
-{
-    const QString text = DE_tmp->Text();
-    BB_loeschen->setVisible(text.contains(QLatin1String("tmp")) ||
-                            text.contains(QLatin1String("temp")));
-}
-
 void TForm3Bildspeichernalle::BB_loeschenClick()
 {
-    const QString liste = Dateien_des_Ordners(kelvo::mitTrenner(DE_tmp->Text()));
-    if (liste.isEmpty()) {
-        Info(QStringLiteral("Keine Dateien im Ordner."));
-        return;
-    }
-    if (kelvo::fensterdienste().dateienLoeschen)
-        kelvo::fensterdienste().dateienLoeschen(
-            liste.split(QStringLiteral("\r\n")),
-            QStringLiteral("\"Alte\" Dateien des temporären Ordner löschen."));
-}
-
-void TForm3Bildspeichernalle::A_abbrechenClick()
-{
-    reject();
+    alteDateienAnbieten();
 }
 
 void TForm3Bildspeichernalle::reject()

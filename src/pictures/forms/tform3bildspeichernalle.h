@@ -2,7 +2,8 @@
 // The batch save dialog: copies of several pictures, reduced and converted to one format, into
 // a chosen folder or the temporary folder. The originals stay untouched.
 
-#include <QDialog>
+#include "pictures/forms/speicherfelder.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -11,32 +12,17 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QToolButton;
 
-namespace kelvo
-{
-class Ordnerfeld;
-class Radiogruppe;
-} // namespace kelvo
-
-class TForm3Bildspeichernalle : public QDialog
+class TForm3Bildspeichernalle : public TForm3Speicherbasis
 {
     Q_OBJECT
 public:
     explicit TForm3Bildspeichernalle(QWidget* parent = nullptr);
     ~TForm3Bildspeichernalle() override;
 
-    QLabel* L_ordner = nullptr;
-    kelvo::Ordnerfeld* DE_normal = nullptr;
     QPushButton* B_normal = nullptr;
-    QLabel* L_ordner1 = nullptr;
-    kelvo::Ordnerfeld* DE_tmp = nullptr;
     QPushButton* B_tmp = nullptr;
-    QToolButton* BB_loeschen = nullptr;
-    QPushButton* A_abbrechen = nullptr;
     QLabel* Label2 = nullptr;
-    kelvo::Radiogruppe* RadioGroup2 = nullptr;
-    kelvo::Radiogruppe* RadioGroup1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* E_Breite1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -52,7 +38,6 @@ public:
 public slots:
     void B_normalClick();
     void B_tmpClick();
-    void A_abbrechenClick();
     void BB_loeschenClick();
     void RadioGroup1Click();
 
@@ -62,7 +47,6 @@ protected:
 
 private:
     void schreiben(bool temporaer);
-    void DE_tmpChange();
     void bedienungSperren(bool gesperrt);
 
     bool m_laeuft = false;

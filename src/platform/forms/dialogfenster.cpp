@@ -16,7 +16,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -424,7 +424,11 @@ TForm9einblenden::TForm9einblenden(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9einblenden"));
     setWindowTitle(QStringLiteral("Hinweis"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // Shown while the user goes on working: it neither takes the focus nor hides behind a
+    // window opened after it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     hintergrund(this, QColor(155, 255, 155));
 
     L_einblenden = new QLabel(this);
@@ -439,19 +443,44 @@ TForm9einblenden::TForm9einblenden(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(L_einblenden);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_uhr = new QTimer(this);
+    m_uhr->setSingleShot(true);
+    // A coarse timer may end the notice before its time.
+    m_uhr->setTimerType(Qt::PreciseTimer);
+    connect(m_uhr, &QTimer::timeout, this, &TForm9einblenden::naechster);
 }
 
 void TForm9einblenden::einblenden(const QString& text, int ms)
 {
+    m_warteschlange.append({text, std::max(0, ms)});
+    if (!m_uhr->isActive())
+        naechster();
+}
+
+void TForm9einblenden::nachHinweisen(std::function<void()> danach)
+{
+    if (m_uhr->isActive())
+        m_danach.append(std::move(danach));
+    else
+        danach();
+}
+
+void TForm9einblenden::naechster()
+{
+    if (m_warteschlange.isEmpty()) {
+        hide();
+        // A step that waited may show a notice of its own; that one starts a new wait.
+        const QList<std::function<void()>> danach = std::exchange(m_danach, {});
+        for (const auto& schritt : danach)
+            schritt();
+        return;
+    }
+    const auto [text, ms] = m_warteschlange.takeFirst();
     L_einblenden->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
     adjustSize();
     show();
     raise();
-    QCoreApplication::processEvents();
-    repaint();
-    QCoreApplication::processEvents();
-    QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));
-    hide();
+    m_uhr->start(ms);
 }
 
 void TForm9info::Schrift_setzen(int groesse)

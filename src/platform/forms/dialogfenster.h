@@ -3,12 +3,17 @@
 // notices. They are created at start and reused for every call.
 
 #include <QDialog>
+#include <QList>
+
+#include <functional>
+#include <utility>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 class TForm9frage : public QDialog
 {
@@ -96,10 +101,20 @@ class TForm9einblenden : public QDialog
     Q_OBJECT
 public:
     explicit TForm9einblenden(QWidget* parent = nullptr);
-    // Shows the notice for ms milliseconds; the program does not react meanwhile.
+    // Shows the notice for ms milliseconds and returns at once: the program paints and answers
+    // meanwhile. A notice asked for while one is up follows it, each for its own time.
     void einblenden(const QString& text, int ms);
+    // Runs danach once no notice is up any more; at once when none is.
+    void nachHinweisen(std::function<void()> danach);
 
     QLabel* L_einblenden = nullptr;
+
+private:
+    void naechster();
+
+    QTimer* m_uhr = nullptr;
+    QList<std::pair<QString, int>> m_warteschlange;
+    QList<std::function<void()>> m_danach;
 };
 
 namespace kelvo

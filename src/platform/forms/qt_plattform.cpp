@@ -1,7 +1,7 @@
 #include "platform/forms/qt_plattform.h"
 
-#include "platform/forms/dialogfenster.h"
 #include "core/programm.h"
+#include "platform/forms/dialogfenster.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -60,6 +60,11 @@ void QtPlattform::info(const QString& text, const QString& titel, const QString&
 void QtPlattform::hinweis(const QString& text, int ms)
 {
     Form9einblenden->einblenden(text, ms);
+}
+
+void QtPlattform::nachHinweisen(std::function<void()> danach)
+{
+    Form9einblenden->nachHinweisen(std::move(danach));
 }
 
 bool QtPlattform::dokumentOeffnen(const QString& pfadOderAdresse)

@@ -16,6 +16,7 @@ public:
     void info(const QString& text, const QString& titel, const QString& kennzeichen, int breite,
               int hoehe) override;
     void hinweis(const QString& text, int ms) override;
+    void nachHinweisen(std::function<void()> danach) override;
     bool dokumentOeffnen(const QString& pfadOderAdresse) override;
     bool programmStarten(const QString& programm, const QStringList& argumente,
                          bool warten) override;
