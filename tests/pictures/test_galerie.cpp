@@ -363,3 +363,19 @@ TEST_F(Galerielauf, VolleFestplatte)
     EXPECT_EQ(p.meldungstexte()[0].count("Nicht gespeichert!"), 2)
         << p.meldungstexte()[0].toStdString();
 }
+
+// A photo whose EXIF block points far past its end (an offset that wraps in 32 bits) is shown
+// like any other: thumbnail, page and link, and no failure.
+TEST_F(Galerielauf, ExifVersatzHinterDemBlock)
+{
+    jpeg(QStringLiteral("a.jpg"), 60, 40);
+    t.datei("f/boese.jpg",
+            kelvo::test::jpegMitIfdVersatz(kelvo::test::zweifarbig(640, 480), 0xFFFFFFFFu, true));
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+
+    const QString f = t.pfad("f") + "/";
+    EXPECT_EQ(QImage(f + "zz_boese.jpg").height(), 200);
+    EXPECT_EQ(verweise(f + "herbst_2014.html"), QStringList({"zzz_a.html", "zzz_boese.html"}));
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
+}
