@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest fonts-dejavu-core fonts-liberation2
           libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
           qt6-webengine-dev xvfb xauth xdotool dbus-daemon
-          libhunspell-dev hunspell-de-de tidy)
+          libhunspell-dev hunspell-de-de tidy
+          exfat-fuse exfatprogs)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
