@@ -567,11 +567,13 @@ public:
         return warten([&] { return fenster(p) == vorher + mehr; });
     }
 
+    // Two programs starting under X on a busy machine can take far longer than on a quiet
+    // one; the limit only ends a test that would otherwise hang.
     static bool warten(const std::function<bool()>& bedingung)
     {
         QElapsedTimer uhr;
         uhr.start();
-        while (!bedingung() && uhr.elapsed() < 30000)
+        while (!bedingung() && uhr.elapsed() < 120000)
             QThread::msleep(100);
         return bedingung();
     }
