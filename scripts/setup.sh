@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks and configures the build folder ./build.
-# Building is left to run.sh (the program only) and test.sh (program and tests).
+# Building is left to run.sh (the program only) and test.sh (program and tests). Further
+# packages a caller needs come as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
           qt6-webengine-dev xvfb xauth xdotool dbus-daemon
           libhunspell-dev hunspell-de-de tidy
-          exfat-fuse exfatprogs)
+          exfat-fuse exfatprogs "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
