@@ -2,10 +2,12 @@
 // Shared by the picture batch benchmarks: a platform that answers every question
 // the same way without showing anything, photo folders made of hard links, and medians.
 
+#include "core/stapel.h"
 #include "platform/plattform.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -56,6 +58,16 @@ public:
 };
 
 // The first n JPEG photos of quelle by name.
+// A run started by a command, to its end; a command that ended at a question started none.
+inline void bisZumEnde(const kelvo::Stapellauf& lauf)
+{
+    if (!lauf.laeuft())
+        return;
+    QEventLoop schleife;
+    QObject::connect(&lauf, &kelvo::Stapellauf::beendet, &schleife, &QEventLoop::quit);
+    schleife.exec();
+}
+
 inline QStringList fotos(const QString& quelle, int n)
 {
     QStringList namen = QDir(quelle).entryList(

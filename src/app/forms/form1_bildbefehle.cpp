@@ -149,9 +149,8 @@ void TForm1::MI_bilderspeichernClick()
     const QStringList pfade = ListBox_Bild->ausgewaehltePfade();
     kelvo::Kopienumgebung u;
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    langerLauf([&](kelvo::Stapellauf&) {
+    langerLauf([&](kelvo::Stapellauf& lauf) {
         fortschrittZeigen(QStringLiteral(" "));
-        kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u);
+        kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u, lauf);
     });
 }
