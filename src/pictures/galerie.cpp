@@ -6,16 +6,19 @@
 #include "core/hilfen.h"
 #include "core/ordner.h"
 #include "core/ordnerbefehle.h"
+#include "core/programm.h"
 #include "core/signaltoene.h"
 #include "core/stapel.h"
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
+#include "pictures/vorlage.h"
 #include "pictures/vorschaubild.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -23,204 +26,19 @@
 namespace
 {
 
-// One piece of a page head: fixed text, or the title or date text put in.
-struct Kopfstueck {
-    enum Art { Text, Titel, Datum } art;
-    const char* text;
-};
-
-const Kopfstueck kopf_generisch[] = {
-    {Kopfstueck::Text,
-     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
-     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
-     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
-     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
-     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
-     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
-     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n</style>\r\n    <title>"},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, " "},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, " (Bildergalerie)</title>\r\n"},
-    {Kopfstueck::Text, "  </head>\r\n"},
-    {Kopfstueck::Text, "<body>\r\n"},
-    {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
-    {Kopfstueck::Text,
-     "<!-- img class=\"rr\" src=\"???\" width=100 height=80 alt=\"Logo\" align=\"left\" -->\r\n"},
-    {Kopfstueck::Text, "<!-- a href=\"../index.html\">Start</a -->\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <!-- a href=\"../bilder.html\">Bilder</a -->\r\n"},
-    {Kopfstueck::Text, "<h1>"},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, "</h1>\r\n"},
-    {Kopfstueck::Text, "<hr>"},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "\r\n\r\n"},
-    {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einfügen und mit \"<hr>\" (Linie) "
-                       "abschließen) -->\r\n"},
-    {Kopfstueck::Text, "\r\n\r\n\r\n\r\n\r\n"},
-    {Kopfstueck::Text, "<!-- hr -->\r\n"},
-    {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text,
-     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild groß</div>\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral\">"},
-};
-const Kopfstueck kopf_mooswald[] = {
-    {Kopfstueck::Text,
-     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
-     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
-     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
-     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
-     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
-     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
-     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
-     "<title>Mooswald "},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, " "},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "</title>\r\n"},
-    {Kopfstueck::Text, "  </head>\r\n"},
-    {Kopfstueck::Text, "<body><img src=\"../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
-    {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
-    {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text,
-     "<img class=\"a\" src=\"../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
-    {Kopfstueck::Text, "</td>\r\n"},
-    {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text,
-     "<td><img class=\"a\" src=\"../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
-    {Kopfstueck::Text, "<a href=\"../index.html\">Mooswald</a>\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../bilder.html\">Bilder</a>\r\n"},
-    {Kopfstueck::Text, "<h2>"},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, "</h2>\r\n"},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "\r\n"},
-    {Kopfstueck::Text, "</td></tr></table>\r\n"},
-    {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
-                       "(Linie) abschlie&szlig;en) -->\r\n"},
-    {Kopfstueck::Text, "<!-- hr -->\r\n"},
-    {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text,
-     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral\">"},
-};
-const Kopfstueck kopf_treffpunkt[] = {
-    {Kopfstueck::Text,
-     "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n <meta charset=\"utf-8\">\r\n <meta "
-     "name=\"viewport\" content=\"width=device-width, initial-scale=1, user-scalable=yes\">\r\n    "
-     "<meta name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
-     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
-     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
-     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
-     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
-     "<title>Mooswald "},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, " "},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "</title>\r\n"},
-    {Kopfstueck::Text, "  </head>\r\n"},
-    {Kopfstueck::Text, "<body><img src=\"../../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
-    {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
-    {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text,
-     "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
-    {Kopfstueck::Text, "</td>\r\n"},
-    {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text,
-     "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
-    {Kopfstueck::Text, "<a href=\"../../index.html\">Mooswald</a>\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder.html\">Bilder</a>\r\n"},
-    {Kopfstueck::Text,
-     "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_treffpunkt.html\">Bilder Lindenkreis</a>\r\n"},
-    {Kopfstueck::Text, "<h2>"},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, "</h2>\r\n"},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "\r\n"},
-    {Kopfstueck::Text, "</td></tr></table>\r\n"},
-    {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
-                       "(Linie) abschlie&szlig;en) -->\r\n"},
-    {Kopfstueck::Text, "<!-- hr -->\r\n"},
-    {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text,
-     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral\">"},
-};
-const Kopfstueck kopf_cafe[] = {
-    {Kopfstueck::Text,
-     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n  <head>\r\n  "
-     "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <meta "
-     "name=\"robots\" content=\"nofollow\">\r\n    <style type=\"text/css\">\r\n      body "
-     "{font-family:Arial,Helvetica,sans-serif;}\r\n      div.zentral {text-align:center;}\r\n      "
-     "div.kleineschrift {font-size:0.8em;}\r\n      img {border:0;}\r\n      h1 "
-     "{margin:0;color:#501080;}\r\n      .kopf {margin-right:10%; margin-left:10%;}\r\n      "
-     "img.rr {margin-right:1em;}\r\n      img{border-radius: 18px;}\r\n    </style>\r\n    "
-     "<title>Mooswald "},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, " "},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "</title>\r\n"},
-    {Kopfstueck::Text, "  </head>\r\n"},
-    {Kopfstueck::Text, "<body><img src=\"../../c12.php\" width=\"0\" height=\"0\" alt=\"\">\r\n"},
-    {Kopfstueck::Text, "<div class=\"kopf\">\r\n"},
-    {Kopfstueck::Text, "<table class=\"o\"><tr><td>\r\n"},
-    {Kopfstueck::Text,
-     "<img class=\"a\" src=\"../../5logo_mooswald_15.gif\" width=88 height=98 alt=\"Wappen\">\r\n"},
-    {Kopfstueck::Text, "</td>\r\n"},
-    {Kopfstueck::Text, "<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>\r\n"},
-    {Kopfstueck::Text,
-     "<td><img class=\"a\" src=\"../../1zurueck.gif\" width=10 height=10 alt=\"Zur&uuml;ck\">\r\n"},
-    {Kopfstueck::Text, "<a href=\"../../index.html\">Mooswald</a>\r\n"},
-    {Kopfstueck::Text, "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder.html\">Bilder</a>\r\n"},
-    {Kopfstueck::Text,
-     "&nbsp; &nbsp; &nbsp; <a href=\"../../bilder_cafe.html\">Bilder Museumscafé</a>\r\n"},
-    {Kopfstueck::Text, "<h2>"},
-    {Kopfstueck::Titel, nullptr},
-    {Kopfstueck::Text, "</h2>\r\n"},
-    {Kopfstueck::Datum, nullptr},
-    {Kopfstueck::Text, "\r\n"},
-    {Kopfstueck::Text, "</td></tr></table>\r\n"},
-    {Kopfstueck::Text, "<hr>\r\n"},
-    {Kopfstueck::Text, "<!-- Hier Beschreibung falls notwendig einf&uuml;gen und mit \"<hr>\" "
-                       "(Linie) abschlie&szlig;en) -->\r\n"},
-    {Kopfstueck::Text, "<!-- hr -->\r\n"},
-    {Kopfstueck::Text, "</div><!-- kopf -->\r\n"},
-    {Kopfstueck::Text,
-     "<div class=\"zentral kleineschrift\">Klick auf Bild zeigt das Bild gro&szlig;</div>\r\n"},
-    {Kopfstueck::Text, "<div class=\"zentral\">"},
-};
-
 // The beginning of every picture page, up to its title: it also tells a page of a gallery
 // from a file of the user's that happens to have its name.
-constexpr char seitenanfang[] =
-    "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n  <head>\r\n    <meta charset=\"utf-8\">\r\n    "
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n    <style "
-    "type=\"text/css\">\r\n       body {font-family:Arial,Helvetica,sans-serif;font-size:0.75em;  "
-    "      background-color:black;margin:0;padding:0;}\r\n       a:link {color:white;}\r\n       "
-    "a:visited {color:white;}\r\n       .gr {font-size:1.5em;font-weight:bold;}\r\n        "
-    "p{color:white;margin:0;margin-bottom:-1em;}        img{border-radius: 18px;}\r\n       "
-    ".zentral {text-align:center;}\r\n     </style>\r\n    <title>";
+QByteArray seitenanfang()
+{
+    static const QByteArray anfang = [] {
+        const QString seite = kelvo::vorlageLaden(QStringLiteral("bildseite"));
+        return seite.left(seite.indexOf(QLatin1String("{{"))).toUtf8();
+    }();
+    return anfang;
+}
 
 // The comment in every thumbnail of a gallery.
 constexpr char vorschaumarke[] = "kelvo Bildergalerie";
-
-template <size_t N>
-QString zusammensetzen(const Kopfstueck (&stuecke)[N], const QString& titel, const QString& datum)
-{
-    QString s;
-    for (const Kopfstueck& k : stuecke) {
-        if (k.art == Kopfstueck::Titel)
-            s += titel;
-        else if (k.art == Kopfstueck::Datum)
-            s += datum;
-        else
-            s += QString::fromUtf8(k.text);
-    }
-    return s;
-}
 
 const QString zeilenende = QStringLiteral("\r\n");
 
@@ -271,47 +89,65 @@ QString Bildseite_Name(const QString& name, const QString& uebersicht)
 namespace kelvo
 {
 
-QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum)
+QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum,
+                    const QString& eigenerKopf)
 {
+    QString name = QStringLiteral("kopf_allgemein");
     switch (art) {
     case Galeriekopf::Mooswald:
-        return zusammensetzen(kopf_mooswald, titel, datum);
+        name = QStringLiteral("kopf_mooswald");
+        break;
     case Galeriekopf::Lindenkreis:
-        return zusammensetzen(kopf_treffpunkt, titel, datum);
+        name = QStringLiteral("kopf_lindenkreis");
+        break;
     case Galeriekopf::Cafe:
-        return zusammensetzen(kopf_cafe, titel, datum);
+        name = QStringLiteral("kopf_cafe");
+        break;
     case Galeriekopf::Allgemein:
+        if (!eigenerKopf.isEmpty())
+            name.clear();
         break;
     }
-    return zusammensetzen(kopf_generisch, titel, datum);
+    return vorlageFuellen(name.isEmpty() ? eigenerKopf : vorlageLaden(name),
+                          {{QStringLiteral("titel"), Vorlagenwert::markup(titel)},
+                           {QStringLiteral("datum"), Vorlagenwert::markup(datum)}});
+}
+
+QString eigenerGaleriekopf(const QString& programmordner)
+{
+    QByteArray bytes;
+    if (!regulaereDateiLesen(mitTrenner(programmordner) + QStringLiteral("galeriekopf.html"),
+                             bytes))
+        return QString();
+    // A head written by an older editor may be Latin-1.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 QString bildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
                   const QString& uebersicht, const QString& naechsteSeite, const QString& bildname)
 {
-    const QString naechste = urlPfad(naechsteSeite);
-    return QString::fromLatin1(seitenanfang) + titel + QStringLiteral(" Bild: ") +
-           QString::number(nummer) + QStringLiteral("</title>\r\n") +
-           QStringLiteral("  </head>\r\n") + QStringLiteral("<body class=\"zentral\">\r\n") +
-           QStringLiteral("<a href=\"") + urlPfad(vorherigeSeite) +
-           QStringLiteral(
-               "\"><span class=\"gr\">V</span>orhergehendes Bild</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") + urlPfad(uebersicht) +
-           QStringLiteral("\"><span class=\"gr\">Ü</span>bersicht</a> &nbsp; &nbsp; \r\n") +
-           QStringLiteral("<a href=\"") + naechste +
-           QStringLiteral("\"><span class=\"gr\">N</span>ächstes Bild (=Klick auf Bild)</a>\r\n") +
-           QStringLiteral("<p></p>\r\n") + QStringLiteral("<br><a href=\"") + naechste +
-           QStringLiteral("\"><img border=\"0\" src=\"") + urlPfad(bildname) +
-           QStringLiteral("\" alt=\"") + htmlAttribut(bildname) + QStringLiteral("\"></a>\r\n") +
-           QStringLiteral("</body>\r\n") + QStringLiteral("</html>");
+    static const QString seite = vorlageLaden(QStringLiteral("bildseite"));
+    return vorlageFuellen(seite,
+                          {{QStringLiteral("titel"), Vorlagenwert::markup(titel)},
+                           {QStringLiteral("nummer"), Vorlagenwert::zahl(nummer)},
+                           {QStringLiteral("vorherige"), Vorlagenwert::verweis(vorherigeSeite)},
+                           {QStringLiteral("uebersicht"), Vorlagenwert::verweis(uebersicht)},
+                           {QStringLiteral("naechste"), Vorlagenwert::verweis(naechsteSeite)},
+                           {QStringLiteral("bild"), Vorlagenwert::verweis(bildname)},
+                           {QStringLiteral("alt"), Vorlagenwert::attribut(bildname)}});
 }
 
 QString uebersichtszeile(const QString& seite, const QString& vorschau, const QString& masse,
                          const QString& bildname)
 {
-    return QStringLiteral("<a href=\"") + urlPfad(seite) + QStringLiteral("\">") +
-           QStringLiteral("<img src=\"") + urlPfad(vorschau) + QStringLiteral("\" ") + masse +
-           QStringLiteral(" alt=\"") + nur_Ziffern(bildname) + QStringLiteral("\"> </a>");
+    static const QString zeile = vorlageLaden(QStringLiteral("uebersichtszeile"));
+    return vorlageFuellen(zeile,
+                          {{QStringLiteral("seite"), Vorlagenwert::verweis(seite)},
+                           {QStringLiteral("vorschau"), Vorlagenwert::verweis(vorschau)},
+                           {QStringLiteral("masse"), Vorlagenwert::markup(masse)},
+                           {QStringLiteral("nummer"), Vorlagenwert::text(nur_Ziffern(bildname))}});
 }
 
 QString vorschauMasse(QSize groesse)
@@ -379,7 +215,7 @@ bool istGaleriedateiVonKelvo(const QString& pfad)
         return false;
     // Both marks lie in the first bytes of a file.
     const QByteArray anfang = datei.read(4096);
-    if (anfang.startsWith(seitenanfang))
+    if (anfang.startsWith(seitenanfang()))
         return true;
     return jpegKommentare(anfang).contains(QByteArray(vorschaumarke));
 }
@@ -515,7 +351,7 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     };
     fehler += stapelAbarbeiten(seiten).fehler;
 
-    QStringList zeilen{galeriekopf(art, titel, datum)};
+    QStringList zeilen{galeriekopf(art, titel, datum, eigenerGaleriekopf(Programmordner()))};
     QStringList breiten;
     std::vector<int> inUebersicht;
     for (int k = 0; k < m; ++k) {
@@ -529,13 +365,13 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
             uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
     }
 
-    const QStringList schluss{QStringLiteral("</div><!-- zentral -->\r\n</body>"),
-                              QStringLiteral("</html>")};
+    const QString schluss = vorlageLaden(QStringLiteral("uebersicht_ende"));
     const auto uebersichtSchreiben = [&] {
         QString grund;
-        if (!atomarSchreiben(ordner + uebersicht,
-                             alsZeilen({entitaeten((zeilen + schluss).join(zeilenende))}),
-                             &grund)) {
+        if (!atomarSchreiben(
+                ordner + uebersicht,
+                alsZeilen({entitaeten((zeilen + QStringList{schluss}).join(zeilenende))}),
+                &grund)) {
             fehler.append(ordner + uebersicht + QStringLiteral(" Nicht gespeichert! ") + grund);
             return;
         }

@@ -16,7 +16,12 @@ namespace kelvo
 enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe };
 
 // The overview head (several lines, no line end after the last) with title and date text.
-QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum);
+// eigenerKopf, when not empty, is a head of the user's that takes the generic head's place (the
+// site heads stay); it has the same places "{{titel}}" and "{{datum}}".
+QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum,
+                    const QString& eigenerKopf = QString());
+// The user's own head, "galeriekopf.html" in the program folder; empty where there is none.
+QString eigenerGaleriekopf(const QString& programmordner);
 
 // The page of one picture (before the entity conversion, without line end after "</html>").
 // The names are put in as links and alternative text, escaped for their place.

@@ -379,3 +379,28 @@ TEST_F(Galerielauf, ExifVersatzHinterDemBlock)
     EXPECT_EQ(verweise(f + "herbst_2014.html"), QStringList({"zzz_a.html", "zzz_boese.html"}));
     EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
 }
+
+// A head of the user's own in the program folder takes the generic head's place, its places
+// filled and those it does not know left; the site heads stay. A Latin-1 file is read as such.
+TEST_F(Galerielauf, EigenerKopfStattDesAllgemeinen)
+{
+    jpeg(QStringLiteral("a.jpg"), 60, 40);
+    t.datei("programm/galeriekopf.html",
+            "<!DOCTYPE html>\n<title>{{titel}} {{datum}}</title>\n<style>h1{color:red}</style>"
+            "<p>{{zaehler}} Gr\xFC\xDF</p>\n<div>");
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    const QString f = t.pfad("f") + "/";
+    EXPECT_TRUE(text(f + "herbst_2014.html")
+                    .startsWith("<!DOCTYPE html>\n<title>Fest Herbst 2014</title>\n<style>h1{"
+                                "color:red}</style><p>{{zaehler}} Gr&uuml;&szlig;</p>\n<div>\r\n"
+                                "<a href=\"zzz_a.html\">"));
+    EXPECT_TRUE(verweise(f + "herbst_2014.html") == QStringList{"zzz_a.html"});
+
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    p.frageAntworten = {true, true, false};
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Mooswald, t.pfad("f"), u);
+    EXPECT_TRUE(text(f + "herbst_2014.html")
+                    .startsWith(Zeichen_zu_Entitaeten(
+                        kelvo::galeriekopf(kelvo::Galeriekopf::Mooswald, "Fest", "Herbst 2014"))));
+}
