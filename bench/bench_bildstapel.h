@@ -52,7 +52,6 @@ public:
     QString programmdatei() const override { return QDir::tempPath() + QStringLiteral("/kelvo"); }
     void wavSpielen(const QByteArray&) override {}
     QDateTime jetzt() const override { return QDateTime::currentDateTime(); }
-    void ereignisseVerarbeiten() override {}
     void warten(int) override {}
     QList<QRect> bildschirme() const override { return {QRect(0, 0, 1920, 1080)}; }
 };
