@@ -1,8 +1,8 @@
 #pragma once
-// The batch runner of the long commands (galleries, recompression, reduced copies, searches):
+// The batch runner of the long commands (galleries, recompression, reduced copies, pastes):
 // the items of a list are worked on by a pool of threads, one per core, and their results are
-// handed back on the calling thread in the list's order, so that progress, logs and pages come
-// out as if the items had been done one after another.
+// handed back on the thread that started the run, in the list's order, so that progress, logs
+// and pages come out as if the items had been done one after another.
 
 #include <QObject>
 #include <QString>
@@ -32,13 +32,10 @@ struct Stapelauftrag {
     // by the item's number and returns a failure text, empty when the item went well. An
     // exception counts as a failure with its text.
     std::function<QString(int nummer)> arbeit;
-    // Runs on the calling thread, in list order, once the item's work is done; it gets the
+    // Runs on the run's thread, in list order, once the item's work is done; it gets the
     // item's failure text (empty when none). False stops the run: no further item is started,
     // and the items already started are still handed back.
     std::function<bool(int nummer, const QString& fehler)> fertig;
-    // Runs on the calling thread while it waits for the next result (pending events, a
-    // progress display); may be empty.
-    std::function<void()> warten;
     // Runs on the run's thread once the batch has ended, with its result; it may start the next
     // phase of the run.
     std::function<void(const Stapelergebnis&)> ende;
@@ -51,8 +48,6 @@ struct Stapelauftrag {
     // the memory the results hold; 0 gives twice the number of threads.
     int vorlauf = 0;
 };
-
-Stapelergebnis stapelAbarbeiten(const Stapelauftrag& auftrag);
 
 // A run of one or more batches, one after another, that never waits on its own thread: starten
 // returns at once, and fertig and ende are called from the event loop of the thread the run

@@ -21,6 +21,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -220,15 +221,203 @@ bool istGaleriedateiVonKelvo(const QString& pfad)
     return jpegKommentare(anfang).contains(QByteArray(vorschaumarke));
 }
 
-void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Galerieumgebung& u)
+namespace
+{
+
+// A gallery once its questions are answered: the thumbnails, then the pages, then the overview
+// page, each phase started by the end of the one before. It holds what the phases need after
+// the command has returned.
+struct Galerielauf {
+    Galerieumgebung u;
+    Galeriekopf art = Galeriekopf::Allgemein;
+    QString ordner;
+    QString titel;
+    QString datum;
+    QString uebersicht;
+    QList<Galeriebild> bilder;
+    // The size of each picture's thumbnail, invalid where none was written.
+    std::vector<QSize> groessen;
+    // The pictures with a thumbnail, and which of them got their page.
+    std::vector<int> mitVorschau;
+    std::vector<char> seiteGeschrieben;
+    QStringList fehler;
+
+    void fortschritt(const QString& text) const
+    {
+        if (u.fortschritt)
+            u.fortschritt(text);
+    }
+    QString entitaeten(const QString& text) const
+    {
+        return u.entitaeten ? u.entitaeten(text) : text;
+    }
+    // The page of the k-th picture with a thumbnail; before the first and after the last the
+    // overview.
+    QString seiteVon(int k) const
+    {
+        const int m = int(mitVorschau.size());
+        return k < 0 || k >= m ? uebersicht : bilder[mitVorschau[size_t(k)]].seite;
+    }
+
+    static void vorschauenStarten(const std::shared_ptr<Galerielauf>& g, Stapellauf& lauf);
+    static void seitenStarten(const std::shared_ptr<Galerielauf>& g, Stapellauf& lauf);
+    void abschliessen();
+};
+
+void Galerielauf::vorschauenStarten(const std::shared_ptr<Galerielauf>& g, Stapellauf& lauf)
+{
+    // Only a picture whose thumbnail was written gets a page and a place in the overview, so
+    // no link leads to a missing or placeholder thumbnail.
+    const int n = int(g->bilder.size());
+    g->groessen.assign(size_t(n), QSize());
+    Stapelauftrag vorschauen;
+    vorschauen.anzahl = n;
+    vorschauen.arbeit = [g](int i) -> QString {
+        const Galeriebild& b = g->bilder[i];
+        const QImage vorschau = vorschaubildLaden(g->ordner + b.bild, 200);
+        if (vorschau.isNull())
+            return QStringLiteral("Kann \"") + g->ordner + b.bild +
+                   QStringLiteral("\" nicht einlesen!");
+        QString grund;
+        const QByteArray jpeg = vorschaubildMarkieren(alsJpeg(vorschau, 80));
+        if (jpeg.isEmpty() || !atomarSchreiben(g->ordner + b.vorschau, jpeg, &grund))
+            return g->ordner + b.vorschau + QStringLiteral(" Nicht gespeichert! ") + grund;
+        g->groessen[size_t(i)] = vorschau.size();
+        return QString();
+    };
+    vorschauen.fertig = [g](int i, const QString&) {
+        g->fortschritt(g->ordner + g->bilder[i].vorschau);
+        return true;
+    };
+    vorschauen.ende = [g, &lauf](const Stapelergebnis& ergebnis) {
+        g->fehler += ergebnis.fehler;
+        // One tone for the whole series: a tone per picture would take longer than the
+        // pictures.
+        if (!g->bilder.isEmpty())
+            Signalton();
+        seitenStarten(g, lauf);
+    };
+    lauf.starten(std::move(vorschauen));
+}
+
+void Galerielauf::seitenStarten(const std::shared_ptr<Galerielauf>& g, Stapellauf& lauf)
+{
+    // The pages, linked among the pictures that have a thumbnail.
+    for (int i = 0; i < int(g->bilder.size()); ++i) {
+        if (g->groessen[size_t(i)].isValid())
+            g->mitVorschau.push_back(i);
+    }
+    g->seiteGeschrieben.assign(g->mitVorschau.size(), 0);
+    Stapelauftrag seiten;
+    seiten.anzahl = int(g->mitVorschau.size());
+    seiten.arbeit = [g](int k) -> QString {
+        const Galeriebild& b = g->bilder[g->mitVorschau[size_t(k)]];
+        const QString seite = bildseite(g->titel, k + 1, g->seiteVon(k - 1), g->uebersicht,
+                                        g->seiteVon(k + 1), b.bild);
+        QString grund;
+        if (!atomarSchreiben(g->ordner + b.seite, alsZeilen({g->entitaeten(seite)}), &grund))
+            return g->ordner + b.seite + QStringLiteral(" Nicht gespeichert! ") + grund;
+        g->seiteGeschrieben[size_t(k)] = 1;
+        return QString();
+    };
+    seiten.ende = [g](const Stapelergebnis& ergebnis) {
+        g->fehler += ergebnis.fehler;
+        g->abschliessen();
+    };
+    lauf.starten(std::move(seiten));
+}
+
+void Galerielauf::abschliessen()
+{
+    QStringList zeilen{galeriekopf(art, titel, datum, eigenerGaleriekopf(Programmordner()))};
+    QStringList breiten;
+    std::vector<int> inUebersicht;
+    for (int k = 0; k < int(mitVorschau.size()); ++k) {
+        if (!seiteGeschrieben[size_t(k)])
+            continue;
+        const int i = mitVorschau[size_t(k)];
+        const Galeriebild& b = bilder[i];
+        inUebersicht.push_back(i);
+        breiten.append(QString::number(groessen[size_t(i)].width()));
+        zeilen.append(
+            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
+    }
+    const QString schluss = vorlageLaden(QStringLiteral("uebersicht_ende"));
+    const auto uebersichtSchreiben = [&] {
+        QString grund;
+        if (!atomarSchreiben(
+                ordner + uebersicht,
+                alsZeilen({entitaeten((zeilen + QStringList{schluss}).join(zeilenende))}),
+                &grund)) {
+            fehler.append(ordner + uebersicht + QStringLiteral(" Nicht gespeichert! ") + grund);
+            return;
+        }
+        if (u.oeffnen)
+            u.oeffnen(ordner + uebersicht);
+    };
+    uebersichtSchreiben();
+    if (!fehler.isEmpty()) {
+        Fehler(fehler.join(QLatin1Char('\r')));
+        fehler.clear();
+    }
+
+    const bool gleich = Frage(
+        QStringLiteral("Alle Vorschaubilder auf die gleiche Breite bringen"),
+        QStringLiteral("Die Bilder im Hochformat werden entsprechend verbreitert.\r\nProbieren Sie "
+                       "es aus, was besser ist.\r\nDie Breite der Bilder beträgt:\r\n") +
+            breiten.join(zeilenende));
+    if (gleich) {
+        int breiteste = 0;
+        for (const QString& b : breiten)
+            breiteste = std::max(breiteste, b.toInt());
+        bool verbreitert = false;
+        for (const int i : inUebersicht) {
+            const QString pfad = ordner + bilder[i].vorschau;
+            QImageReader leser(pfad);
+            QImage vorschau;
+            if (!leser.read(&vorschau))
+                continue;
+            const int w = vorschau.width();
+            const int h = vorschau.height();
+            if (h < w || w == breiteste)
+                continue;
+            QString grund;
+            const QByteArray jpeg =
+                vorschaubildMarkieren(alsJpeg(vorschaubildVerbreitern(vorschau, breiteste), 80));
+            if (jpeg.isEmpty() || !atomarSchreiben(pfad, jpeg, &grund)) {
+                fehler.append(pfad + QStringLiteral(" Nicht gespeichert! ") + grund);
+                continue;
+            }
+            verbreitert = true;
+            const QString alt = QStringLiteral("width=\"%1\"").arg(w);
+            const QString neu = QStringLiteral("width=\"%1\"").arg(breiteste);
+            const QString verweis = urlPfad(bilder[i].vorschau);
+            for (QString& zeile : zeilen) {
+                const qsizetype stelle = zeile.contains(verweis) ? zeile.indexOf(alt) : -1;
+                if (stelle >= 0)
+                    zeile.replace(stelle, alt.size(), neu);
+            }
+        }
+        if (verbreitert)
+            Signalton();
+        uebersichtSchreiben();
+        if (!fehler.isEmpty())
+            Fehler(fehler.join(QLatin1Char('\r')));
+    }
+    fortschritt(QString());
+    if (gleich)
+        Ordner_einlesen(ordner);
+}
+
+} // namespace
+
+void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Galerieumgebung& u,
+                            Stapellauf& lauf)
 {
     const QString ordner = mitTrenner(ordnerText);
     const auto fortschritt = [&u](const QString& text) {
         if (u.fortschritt)
             u.fortschritt(text);
-    };
-    const auto entitaeten = [&u](const QString& text) {
-        return u.entitaeten ? u.entitaeten(text) : text;
     };
     fortschritt(QStringLiteral(" "));
     if (!Frage(QStringLiteral("Bildergalerie erzeugen?"),
@@ -295,141 +484,15 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
         });
     }
 
-    // Thumbnails first, on all cores. Only a picture whose thumbnail was written gets a page
-    // and a place in the overview, so no link leads to a missing or placeholder thumbnail.
-    const int n = int(bilder.size());
-    std::vector<QSize> groessen(static_cast<size_t>(n));
-    QStringList fehler;
-    Stapelauftrag vorschauen;
-    vorschauen.anzahl = n;
-    vorschauen.warten = u.warten;
-    vorschauen.arbeit = [&](int i) -> QString {
-        const Galeriebild& b = bilder[i];
-        const QImage vorschau = vorschaubildLaden(ordner + b.bild, 200);
-        if (vorschau.isNull())
-            return QStringLiteral("Kann \"") + ordner + b.bild +
-                   QStringLiteral("\" nicht einlesen!");
-        QString grund;
-        const QByteArray jpeg = vorschaubildMarkieren(alsJpeg(vorschau, 80));
-        if (jpeg.isEmpty() || !atomarSchreiben(ordner + b.vorschau, jpeg, &grund))
-            return ordner + b.vorschau + QStringLiteral(" Nicht gespeichert! ") + grund;
-        groessen[size_t(i)] = vorschau.size();
-        return QString();
-    };
-    vorschauen.fertig = [&](int i, const QString&) {
-        fortschritt(ordner + bilder[i].vorschau);
-        return true;
-    };
-    fehler += stapelAbarbeiten(vorschauen).fehler;
-    // One tone for the whole series: a tone per picture would take longer than the pictures.
-    if (n > 0)
-        Signalton();
-
-    // The pages, linked among the pictures that have a thumbnail.
-    std::vector<int> mitVorschau;
-    for (int i = 0; i < n; ++i) {
-        if (groessen[size_t(i)].isValid())
-            mitVorschau.push_back(i);
-    }
-    const int m = int(mitVorschau.size());
-    const auto seiteVon = [&](int k) {
-        return k < 0 || k >= m ? uebersicht : bilder[mitVorschau[size_t(k)]].seite;
-    };
-    std::vector<char> seiteGeschrieben(size_t(m), 0);
-    Stapelauftrag seiten;
-    seiten.anzahl = m;
-    seiten.warten = u.warten;
-    seiten.arbeit = [&](int k) -> QString {
-        const Galeriebild& b = bilder[mitVorschau[size_t(k)]];
-        const QString seite =
-            bildseite(titel, k + 1, seiteVon(k - 1), uebersicht, seiteVon(k + 1), b.bild);
-        QString grund;
-        if (!atomarSchreiben(ordner + b.seite, alsZeilen({entitaeten(seite)}), &grund))
-            return ordner + b.seite + QStringLiteral(" Nicht gespeichert! ") + grund;
-        seiteGeschrieben[size_t(k)] = 1;
-        return QString();
-    };
-    fehler += stapelAbarbeiten(seiten).fehler;
-
-    QStringList zeilen{galeriekopf(art, titel, datum, eigenerGaleriekopf(Programmordner()))};
-    QStringList breiten;
-    std::vector<int> inUebersicht;
-    for (int k = 0; k < m; ++k) {
-        if (!seiteGeschrieben[size_t(k)])
-            continue;
-        const int i = mitVorschau[size_t(k)];
-        const Galeriebild& b = bilder[i];
-        inUebersicht.push_back(i);
-        breiten.append(QString::number(groessen[size_t(i)].width()));
-        zeilen.append(
-            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
-    }
-
-    const QString schluss = vorlageLaden(QStringLiteral("uebersicht_ende"));
-    const auto uebersichtSchreiben = [&] {
-        QString grund;
-        if (!atomarSchreiben(
-                ordner + uebersicht,
-                alsZeilen({entitaeten((zeilen + QStringList{schluss}).join(zeilenende))}),
-                &grund)) {
-            fehler.append(ordner + uebersicht + QStringLiteral(" Nicht gespeichert! ") + grund);
-            return;
-        }
-        if (u.oeffnen)
-            u.oeffnen(ordner + uebersicht);
-    };
-    uebersichtSchreiben();
-    if (!fehler.isEmpty()) {
-        Fehler(fehler.join(QLatin1Char('\r')));
-        fehler.clear();
-    }
-
-    const bool gleich = Frage(
-        QStringLiteral("Alle Vorschaubilder auf die gleiche Breite bringen"),
-        QStringLiteral("Die Bilder im Hochformat werden entsprechend verbreitert.\r\nProbieren Sie "
-                       "es aus, was besser ist.\r\nDie Breite der Bilder beträgt:\r\n") +
-            breiten.join(zeilenende));
-    if (gleich) {
-        int breiteste = 0;
-        for (const QString& b : breiten)
-            breiteste = std::max(breiteste, b.toInt());
-        bool verbreitert = false;
-        for (const int i : inUebersicht) {
-            const QString pfad = ordner + bilder[i].vorschau;
-            QImageReader leser(pfad);
-            QImage vorschau;
-            if (!leser.read(&vorschau))
-                continue;
-            const int w = vorschau.width();
-            const int h = vorschau.height();
-            if (h < w || w == breiteste)
-                continue;
-            QString grund;
-            const QByteArray jpeg =
-                vorschaubildMarkieren(alsJpeg(vorschaubildVerbreitern(vorschau, breiteste), 80));
-            if (jpeg.isEmpty() || !atomarSchreiben(pfad, jpeg, &grund)) {
-                fehler.append(pfad + QStringLiteral(" Nicht gespeichert! ") + grund);
-                continue;
-            }
-            verbreitert = true;
-            const QString alt = QStringLiteral("width=\"%1\"").arg(w);
-            const QString neu = QStringLiteral("width=\"%1\"").arg(breiteste);
-            const QString verweis = urlPfad(bilder[i].vorschau);
-            for (QString& zeile : zeilen) {
-                const qsizetype stelle = zeile.contains(verweis) ? zeile.indexOf(alt) : -1;
-                if (stelle >= 0)
-                    zeile.replace(stelle, alt.size(), neu);
-            }
-        }
-        if (verbreitert)
-            Signalton();
-        uebersichtSchreiben();
-        if (!fehler.isEmpty())
-            Fehler(fehler.join(QLatin1Char('\r')));
-    }
-    fortschritt(QString());
-    if (gleich)
-        Ordner_einlesen(ordner);
+    const auto g = std::make_shared<Galerielauf>();
+    g->u = u;
+    g->art = art;
+    g->ordner = ordner;
+    g->titel = titel;
+    g->datum = datum;
+    g->uebersicht = uebersicht;
+    g->bilder = bilder;
+    Galerielauf::vorschauenStarten(g, lauf);
 }
 
 } // namespace kelvo

@@ -3,10 +3,13 @@
 
 #include "bildproben.h"
 #include "laufende.h"
+#include "pictures/galerie.h"
 #include "pictures/kompression.h"
 #include "testordner.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -94,9 +97,8 @@ void pruefen(const Sonde& s)
     EXPECT_LE(s.anteil(90), 100) << s.verzoegerungen.size();
 }
 
-} // namespace
-
-TEST_F(KelvoTest, KompressionLaesstDenGuiThreadAntworten)
+// Fifty copies of one large photo in the folder f, named foto00.jpg … foto49.jpg.
+QStringList fuenfzigFotos(kelvo::test::Testordner& t)
 {
     const QByteArray foto = grossesFoto();
     QStringList namen;
@@ -104,6 +106,14 @@ TEST_F(KelvoTest, KompressionLaesstDenGuiThreadAntworten)
         namen << QStringLiteral("foto%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
         t.datei("f/" + namen.last(), foto);
     }
+    return namen;
+}
+
+} // namespace
+
+TEST_F(KelvoTest, KompressionLaesstDenGuiThreadAntworten)
+{
+    const QStringList namen = fuenfzigFotos(t);
     p.eingabeAntworten = {{true, QStringLiteral("40")}};
     QString protokoll;
     kelvo::Kompressionsumgebung u;
@@ -114,5 +124,24 @@ TEST_F(KelvoTest, KompressionLaesstDenGuiThreadAntworten)
     const Sonde sonde(lauf);
     ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
     EXPECT_EQ(protokoll.count(QStringLiteral("alt durch neu ersetzt")), 50);
+    pruefen(sonde);
+}
+
+TEST_F(KelvoTest, GalerieLaesstDenGuiThreadAntworten)
+{
+    fuenfzigFotos(t);
+    p.frageAntworten = {true, false};
+    p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
+    QStringList fortschritt;
+    kelvo::Galerieumgebung u;
+    u.fortschritt = [&fortschritt](const QString& text) { fortschritt << text; };
+    kelvo::Stapellauf lauf;
+    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u, lauf);
+    ASSERT_TRUE(lauf.laeuft());
+    const Sonde sonde(lauf);
+    ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
+    EXPECT_EQ(QDir(t.pfad("f")).entryList({"zzz_*.html"}, QDir::Files).size(), 50);
+    EXPECT_TRUE(QFileInfo::exists(t.pfad("f/herbst_2014.html")));
     pruefen(sonde);
 }

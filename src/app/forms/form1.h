@@ -29,7 +29,8 @@ class QTreeWidgetItem;
 namespace kelvo
 {
 class Stapellauf;
-}
+enum class Vormerkart;
+} // namespace kelvo
 
 class TForm1 : public QMainWindow, private kelvo::Explorer
 {
@@ -194,6 +195,9 @@ private:
     // Marked files and file commands (form1_dateibefehle.cpp).
     void bilderEinfuegen(bool verschieben);
     void texteEinfuegen(bool verschieben);
+    // A paste of the marks of one kind in lauf; danach follows its end.
+    void einfuegen(kelvo::Vormerkart art, bool verschieben, kelvo::Stapellauf& lauf,
+                   const std::function<void()>& danach);
     bool vomEintrag(const char* name) const;
     void Eintraege_markieren(kelvo::Dateiliste* liste);
     // Full paths of the selected entries of a list, top to bottom.

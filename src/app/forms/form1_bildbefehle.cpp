@@ -15,7 +15,6 @@
 #include "pictures/galerie.h"
 #include "pictures/kompression.h"
 #include "pictures/kopien.h"
-#include "platform/plattform.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -127,9 +126,9 @@ void TForm1::MI_galerieClick()
     u.entitaeten = [](const QString& text) { return Zeichen_zu_Entitaeten(text); };
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
     u.oeffnen = [](const QString& pfad) { Datei_oeffnen(pfad); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    langerLauf(
-        [&](kelvo::Stapellauf&) { kelvo::Bildergalerie_erzeugen(art, aktueller_Ordner(), u); });
+    langerLauf([&](kelvo::Stapellauf& lauf) {
+        kelvo::Bildergalerie_erzeugen(art, aktueller_Ordner(), u, lauf);
+    });
 }
 
 void TForm1::MI_kompressionClick()
@@ -149,9 +148,8 @@ void TForm1::MI_bilderspeichernClick()
     const QStringList pfade = ListBox_Bild->ausgewaehltePfade();
     kelvo::Kopienumgebung u;
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    langerLauf([&](kelvo::Stapellauf&) {
+    langerLauf([&](kelvo::Stapellauf& lauf) {
         fortschrittZeigen(QStringLiteral(" "));
-        kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u);
+        kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u, lauf);
     });
 }
