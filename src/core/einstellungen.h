@@ -17,6 +17,11 @@ QString Einstellung_lesen(const QString& schluessel);
 // once for each such value.
 void Einstellung_schreiben(const QString& schluessel, const QString& wert);
 
+// "1": copies of photos keep where they were taken and whose camera it was (the settings window's
+// box "Ortsangaben in Kopien behalten"); absent: those are left out.
+inline const QString schluesselOrtsangabenBehalten =
+    QStringLiteral("Ortsangaben in Kopien behalten");
+
 // Program folder + program name + ("_" + name) + ".ini".
 QString Ini_Dateiname(const QString& name = QString());
 

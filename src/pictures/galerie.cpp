@@ -11,6 +11,7 @@
 #include "core/stapel.h"
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/vorlage.h"
 #include "pictures/vorschaubild.h"
 
@@ -53,6 +54,24 @@ QString basisname(const QString& name)
 {
     const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
     return punkt > 0 ? name.left(punkt) : name;
+}
+
+// The gallery links the originals, and a position in them goes onto the web with them: the
+// first question says how many carry one. Empty when none does.
+QString ortsangabenHinweis(const QString& ordner)
+{
+    int anzahl = 0;
+    for (const QString& name : kelvo::ordnerAuflisten(ordner, Sortierart).bildnamen) {
+        if (!kelvo::istGaleriedatei(name) && kelvo::dateiHatOrtsangaben(ordner + name))
+            ++anzahl;
+    }
+    if (anzahl == 0)
+        return QString();
+    return QStringLiteral("\r\n\r\nAchtung: ") +
+           (anzahl == 1 ? QStringLiteral("1 Bild enthält")
+                        : QString::number(anzahl) + QStringLiteral(" Bilder enthalten")) +
+           QStringLiteral(" Ortsangaben (GPS). Die Galerie verlinkt die Originale, so kommt der "
+                          "Aufnahmeort mit ihnen ins Netz.");
 }
 
 } // namespace
@@ -423,7 +442,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     if (!Frage(QStringLiteral("Bildergalerie erzeugen?"),
                QStringLiteral("Empfehlung: Vorher diese Bilder sichern und die Bilder hier mit "
                               "dem vorhergehenden Menü auf eine Breite/Höhe von 1000px zu "
-                              "verkleinern."))) {
+                              "verkleinern.") +
+                   ortsangabenHinweis(ordner))) {
         fortschritt(QString());
         return;
     }

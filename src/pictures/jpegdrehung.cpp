@@ -13,33 +13,10 @@ struct Exifstelle {
     qsizetype laenge = 0;
 };
 
-// Calls segment(marke, anfang, laenge) with the position and length of each segment's content
-// before the picture data, while it returns true. A length that reaches past the bytes ends
-// the walk.
-template <typename F> void segmenteDurchgehen(const QByteArray& jpeg, F segment)
-{
-    const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
-    const size_t n = size_t(jpeg.size());
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return;
-    size_t i = 2;
-    while (n - i >= 4 && d[i] == 0xFF) {
-        const uchar marke = d[i + 1];
-        if (marke == 0xDA || marke == 0xD9)
-            break; // the picture data begins: no more metadata
-        const size_t laenge = size_t(d[i + 2] << 8 | d[i + 3]);
-        if (laenge < 2 || laenge > n - i - 2)
-            break;
-        if (!segment(marke, qsizetype(i + 4), qsizetype(laenge - 2)))
-            break;
-        i += 2 + laenge;
-    }
-}
-
 Exifstelle exifSuchen(const QByteArray& jpeg)
 {
     Exifstelle e;
-    segmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
+    kelvo::jpegSegmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
         if (marke == 0xE1 && laenge >= 6 && jpeg.mid(anfang, 6) == QByteArray("Exif\0\0", 6))
             e = {anfang, laenge};
         return e.anfang < 0;
@@ -138,7 +115,7 @@ QByteArray exifSegment(const QByteArray& jpeg)
 QList<QByteArray> jpegKommentare(const QByteArray& jpeg)
 {
     QList<QByteArray> kommentare;
-    segmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
+    kelvo::jpegSegmenteDurchgehen(jpeg, [&](uchar marke, qsizetype anfang, qsizetype laenge) {
         if (marke == 0xFE)
             kommentare.append(jpeg.mid(anfang, laenge));
         return true;

@@ -11,6 +11,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/tiffkodierung.h"
 #include "pictures/vorschaubild.h"
 
@@ -124,10 +125,29 @@ QString nichtGeschrieben(const QString& quelle, const QString& ziel, const QStri
     return text;
 }
 
+// The file's bytes with location and owner taken out (a JPEG or TIFF); empty when there is
+// nothing to take out, and the file is copied as it is.
+QByteArray ohneOrtsangaben(const QString& quelle)
+{
+    QByteArray bytes;
+    if (!regulaereDateiLesen(quelle, bytes))
+        return QByteArray();
+    if (bytes.startsWith("\xFF\xD8")) {
+        const QByteArray sauber = jpegOhneOrtsangaben(bytes);
+        return sauber == bytes ? QByteArray() : sauber;
+    }
+    return tiffOrtsangabenEntfernen(bytes) ? bytes : QByteArray();
+}
+
 } // namespace
 
 namespace kelvo
 {
+
+bool ortsangabenBehalten()
+{
+    return Einstellung_lesen(schluesselOrtsangabenBehalten) == QLatin1String("1");
+}
 
 bool kopiegroesseErlaubt(int breite, int hoehe)
 {
@@ -395,18 +415,21 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
     Kopie k;
     const Bildformat format = kopieformat(quelle, regel);
     // The same format at the same size: the file itself, not coded once more.
-    if (regel.max == 0 && regel.format && dateiEndung(quelle) == formatEndung(*regel.format)) {
+    const auto bytekopie = [&] {
         k.bytekopie = true;
+        if (!regel.ortsangaben)
+            k.bytes = ohneOrtsangaben(quelle);
         return k;
-    }
+    };
+    if (regel.max == 0 && regel.format && dateiEndung(quelle) == formatEndung(*regel.format))
+        return bytekopie();
     if (regel.nurVerkleinern && regel.max > 0) {
         const QSize groesse = aufrechteBildgroesse(quelle);
         if (groesse.isValid() && !groesse.isEmpty() &&
             hoechstensGroesse(groesse, regel.max) == groesse &&
             formatAusEndung(dateiEndung(quelle))) {
             k.original = k.neu = groesse;
-            k.bytekopie = true;
-            return k;
+            return bytekopie();
         }
     }
     const auto groesseFuer = [&regel](QSize aufrecht) {
@@ -430,8 +453,13 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
         k.bild = bild;
         return k;
     }
-    k.bytes = bildKodieren(bild, format, regel.qualitaet,
-                           metadatenFuer(format) ? jpegMetadaten(inhalt) : QByteArray());
+    QByteArray metadaten;
+    if (metadatenFuer(format)) {
+        metadaten = jpegMetadaten(inhalt);
+        if (!regel.ortsangaben)
+            metadaten = segmenteOhneOrtsangaben(metadaten);
+    }
+    k.bytes = bildKodieren(bild, format, regel.qualitaet, metadaten);
     if (k.bytes.isEmpty())
         k.fehler = QStringLiteral("Das Bild kann nicht kodiert werden.");
     return k;
@@ -489,7 +517,7 @@ void kopienSchreiben(const QStringList& quellen, const QString& ordnerText, cons
             bool ok = false;
             if (ziel == quelle || selbeDatei(quelle, ziel))
                 grund = QStringLiteral("Das Original wird nicht überschrieben.");
-            else if (k.bytekopie)
+            else if (k.bytekopie && k.bytes.isEmpty())
                 ok = dateiKopieren(quelle, ziel, &grund, false);
             else if (ueberKonverter(kopieformat(quelle, regel)))
                 ok = ueberKonverterSchreiben(k.bild, Konvertierdatei(), ziel, &grund);
@@ -532,6 +560,7 @@ void Bilder_verkleinert_abspeichern(const QStringList& pfade, int qualitaet,
     regel.max = max;
     regel.nurVerkleinern = true;
     regel.qualitaet = qualitaet;
+    regel.ortsangaben = ortsangabenBehalten();
     const auto bericht = std::make_shared<QString>();
     Kopienumgebung umgebung = u;
     umgebung.erledigt = [pfade, bericht](int i, const Kopie& k, const QString& ziel) {

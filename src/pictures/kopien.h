@@ -89,7 +89,13 @@ struct Kopieregel {
     // enlarged).
     bool nurVerkleinern = false;
     int qualitaet = 80;
+    // Copies keep where the photo was taken and whose camera it was (see ortsangaben.h);
+    // otherwise those are left out, of byte copies too.
+    bool ortsangaben = false;
 };
+
+// The setting "Ortsangaben in Kopien behalten" is on.
+bool ortsangabenBehalten();
 
 // The copy of one picture as a worker makes it.
 struct Kopie {
@@ -98,7 +104,8 @@ struct Kopie {
     // The picture's upright size and the copy's.
     QSize original;
     QSize neu;
-    // The file is copied as it is.
+    // The picture is copied as it is: the file itself, or its bytes below when location and
+    // owner were taken out of them.
     bool bytekopie = false;
     // The coded file (JPEG, PNG, BMP).
     QByteArray bytes;

@@ -1,9 +1,11 @@
-// JPEG bytes through every routine that walks their markers and EXIF blocks, decodes them at a
-// fraction of their size, turns them without loss or codes them again.
+// JPEG bytes through every routine that walks their markers and EXIF blocks (also the one that
+// takes the position out), decodes them at a fraction of their size, turns them without loss
+// or codes them again.
 #include "fuzzhilfen.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
 #include "pictures/kopien.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/tiffkodierung.h"
 
 #include <QImage>
@@ -20,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge)
     const QByteArray metadaten = kelvo::jpegMetadaten(jpeg);
     kelvo::metadatenEinfuegen(jpeg, metadaten);
     kelvo::segmentEinfuegen(jpeg, exif);
+    kelvo::jpegHatOrtsangaben(jpeg);
+    kelvo::jpegOhneOrtsangaben(jpeg);
+    kelvo::segmenteOhneOrtsangaben(metadaten);
+    // The same bytes as a TIFF file, whose directories are cleaned the same way.
+    QByteArray tiff = jpeg;
+    kelvo::tiffHatOrtsangaben(tiff);
+    kelvo::tiffOrtsangabenEntfernen(tiff);
 
     QSize voll;
     const QImage klein = kelvo::jpegVerkleinertLesen(jpeg, QSize(64, 64), nullptr, &voll);

@@ -7,7 +7,14 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QList>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace kelvo::test
 {
@@ -87,6 +94,135 @@ inline bool aehnlich(QRgb a, QColor b)
 {
     return qAbs(qRed(a) - b.red()) < 40 && qAbs(qGreen(a) - b.green()) < 40 &&
            qAbs(qBlue(a) - b.blue()) < 40;
+}
+
+// One entry of a TIFF directory, its value as bytes in the structure's byte order.
+struct Tiffeintrag {
+    quint16 tag;
+    quint16 typ;
+    quint32 anzahl;
+    QByteArray wert;
+};
+
+// Numbers in a TIFF structure's byte order.
+inline QByteArray tiffZahl(bool intel, quint32 wert, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b += char((wert >> (intel ? 8 * i : 8 * (bytes - 1 - i))) & 0xFF);
+    return b;
+}
+
+// A TIFF structure with a first directory and, where they have entries, an EXIF and a GPS
+// directory (the pointers to them are put in); values longer than 4 bytes lie behind the
+// directories.
+inline QByteArray tiffBauen(bool intel, QList<Tiffeintrag> ifd0, const QList<Tiffeintrag>& exif,
+                            const QList<Tiffeintrag>& gps)
+{
+    const auto groesse = [](qsizetype n) { return n == 0 ? 0 : 2 + 12 * n + 4; };
+    const qsizetype n0 = ifd0.size() + !exif.isEmpty() + !gps.isEmpty();
+    const quint32 exifStelle = quint32(8 + groesse(n0));
+    const quint32 gpsStelle = exifStelle + quint32(groesse(exif.size()));
+    if (!exif.isEmpty())
+        ifd0.append({0x8769, 4, 1, tiffZahl(intel, exifStelle, 4)});
+    if (!gps.isEmpty())
+        ifd0.append({0x8825, 4, 1, tiffZahl(intel, gpsStelle, 4)});
+    std::sort(ifd0.begin(), ifd0.end(), [](auto& a, auto& b) { return a.tag < b.tag; });
+    QByteArray tiff = intel ? QByteArray("II\x2A\0", 4) : QByteArray("MM\0\x2A", 4);
+    tiff += tiffZahl(intel, 8, 4);
+    QByteArray daten;
+    const quint32 datenStelle = gpsStelle + quint32(groesse(gps.size()));
+    const QList<Tiffeintrag>* verzeichnisse[] = {&ifd0, &exif, &gps};
+    for (const QList<Tiffeintrag>* ifd : verzeichnisse) {
+        if (ifd->isEmpty())
+            continue;
+        tiff += tiffZahl(intel, quint32(ifd->size()), 2);
+        for (const Tiffeintrag& e : *ifd) {
+            tiff += tiffZahl(intel, e.tag, 2) + tiffZahl(intel, e.typ, 2) +
+                    tiffZahl(intel, e.anzahl, 4);
+            if (e.wert.size() <= 4) {
+                tiff += e.wert + QByteArray(4 - e.wert.size(), '\0');
+            } else {
+                tiff += tiffZahl(intel, datenStelle + quint32(daten.size()), 4);
+                daten += e.wert;
+                if (daten.size() % 2)
+                    daten += '\0';
+            }
+        }
+        tiff += QByteArray(4, '\0');
+    }
+    return tiff + daten;
+}
+
+inline QByteArray jpegSegment(char marke, const QByteArray& inhalt)
+{
+    QByteArray b("\xFF", 1);
+    b += marke;
+    b += char((inhalt.size() + 2) >> 8);
+    b += char((inhalt.size() + 2) & 0xFF);
+    return b + inhalt;
+}
+
+// What a phone puts into a photo taken at home: in its EXIF block maker, model, orientation 6,
+// capture date, the owner's name, the serial number and maker's notes, and the GPS position
+// (48° 0' 0" N, 7° 51' 0" E); an XMP block that repeats the position, an IPTC block and an ICC
+// profile. The texts that must not reach a web copy are those of verraeterischeTexte.
+inline QByteArray exifMitOrt(bool intel)
+{
+    const auto text = [](const char* t) { return QByteArray(t, qsizetype(std::strlen(t)) + 1); };
+    const auto bruch = [intel](quint32 z, quint32 n) {
+        return tiffZahl(intel, z, 4) + tiffZahl(intel, n, 4);
+    };
+    return tiffBauen(intel,
+                     {{0x010F, 2, 8, text("Firma01")},
+                      {0x0110, 2, 8, text("Kamera7")},
+                      {0x0112, 3, 1, tiffZahl(intel, 6, 2)}},
+                     {{0x9003, 2, 20, text("2014:07:09 10:11:12")},
+                      {0x927C, 7, 16, QByteArray("Seriennr 4711-MN")},
+                      {0xA430, 2, 11, text("Hans Meier")},
+                      {0xA431, 2, 9, text("SN123456")}},
+                     {{0x0000, 1, 4, QByteArray("\x02\x03\0\0", 4)},
+                      {0x0001, 2, 2, text("N")},
+                      {0x0002, 5, 3, bruch(48, 1) + bruch(0, 1) + bruch(0, 1)},
+                      {0x0003, 2, 2, text("E")},
+                      {0x0004, 5, 3, bruch(7, 1) + bruch(51, 1) + bruch(0, 1)}});
+}
+
+inline const QList<QByteArray> verraeterischeTexte = {"Hans Meier", "SN123456", "4711-MN",
+                                                      "GPSLatitude", "Ortsname"};
+
+inline QByteArray fotoMitOrt(const QImage& gespeichert, bool intel = false)
+{
+    QByteArray jpeg = kodiert(gespeichert, "jpeg", 95);
+    static const char xmp[] =
+        "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta><rdf:Description "
+        "exif:GPSLatitude=\"48,0.0N\" exif:GPSLongitude=\"7,51.0E\"/></x:xmpmeta>";
+    jpeg.insert(
+        2, jpegSegment('\xE1', QByteArray("Exif\0\0", 6) + exifMitOrt(intel)) +
+               jpegSegment('\xE1', QByteArray(xmp, sizeof xmp - 1)) +
+               jpegSegment('\xED', QByteArray("Photoshop 3.0\0Ortsname", 22)) +
+               jpegSegment('\xE2', QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(64, 'p')));
+    return jpeg;
+}
+
+// The lines of exiftool's report on a file that tell where the photo was taken or whose camera
+// took it (from any block: EXIF, XMP, the composite position); nullopt where exiftool is not
+// installed.
+inline std::optional<QString> exiftoolOrt(const QString& pfad)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(exiftool, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-G1"), pfad});
+    p.waitForFinished(-1);
+    QStringList zeilen;
+    for (const QString& zeile : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        if (zeile.contains(QLatin1String("GPS")) || zeile.contains(QLatin1String("Owner")) ||
+            zeile.contains(QLatin1String("Serial")))
+            zeilen << zeile;
+    }
+    return zeilen.join('\n');
 }
 
 } // namespace kelvo::test

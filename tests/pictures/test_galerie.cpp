@@ -5,6 +5,7 @@
 #include "laufende.h"
 #include "pictures/galerie.h"
 #include "pictures/jpegdrehung.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/vorschaubild.h"
 #include "testordner.h"
 
@@ -411,4 +412,39 @@ TEST_F(Galerielauf, EigenerKopfStattDesAllgemeinen)
     EXPECT_TRUE(text(f + "herbst_2014.html")
                     .startsWith(Zeichen_zu_Entitaeten(
                         kelvo::galeriekopf(kelvo::Galeriekopf::Mooswald, "Fest", "Herbst 2014"))));
+}
+
+// The gallery links the originals: its first question says how many carry a position. Its own
+// files carry none, and the originals stay as they were.
+TEST_F(Galerielauf, ErsteFrageZaehltFotosMitOrt)
+{
+    const QByteArray foto = kelvo::test::fotoMitOrt(kelvo::test::zweifarbig(90, 60));
+    t.datei("f/a.jpg", foto);
+    t.datei("f/b.jpg", kelvo::test::fotoMitOrt(kelvo::test::zweifarbig(60, 90), true));
+    jpeg(QStringLiteral("c.jpg"), 60, 40);
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
+    const QString f = t.pfad("f") + "/";
+    ASSERT_FALSE(p.fragen.isEmpty());
+    const QString empfehlung = QStringLiteral(
+        "Empfehlung: Vorher diese Bilder sichern und die Bilder hier mit dem vorhergehenden Menü "
+        "auf eine Breite/Höhe von 1000px zu verkleinern.");
+    EXPECT_EQ(p.fragen[0].details,
+              empfehlung + "\r\n\r\nAchtung: 2 Bilder enthalten Ortsangaben (GPS). Die Galerie "
+                           "verlinkt die Originale, so kommt der Aufnahmeort mit ihnen ins Netz.");
+    EXPECT_EQ(Testordner::lesen(f + "a.jpg"), foto);
+    for (const QString& datei : QDir(f).entryList({"zz*"}, QDir::Files)) {
+        EXPECT_FALSE(kelvo::dateiHatOrtsangaben(f + datei)) << datei.toStdString();
+        if (const auto gps = kelvo::test::exiftoolOrt(f + datei)) {
+            EXPECT_EQ(*gps, QString()) << datei.toStdString();
+        }
+    }
+
+    // Without such photos the question is the one it always was.
+    p.fragen.clear();
+    t.datei("g/c.jpg", kelvo::test::kodiert(kelvo::test::zweifarbig(60, 40), "jpeg"));
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("g"));
+    ASSERT_FALSE(p.fragen.isEmpty());
+    EXPECT_EQ(p.fragen[0].details, empfehlung);
 }

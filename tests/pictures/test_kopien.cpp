@@ -7,6 +7,7 @@
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
 #include "pictures/kopien.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/tiffkodierung.h"
 #include "testordner.h"
 
@@ -384,4 +385,62 @@ TEST_F(Kopien, ExifVersatzHinterDemBlock)
     ASSERT_EQ(p.meldungen.size(), 1);
     EXPECT_TRUE(p.meldungen[0].text.startsWith(quelle + " 640 480 verkleinert zu 320 240"))
         << p.meldungen[0].text.toStdString();
+}
+
+// Copies leave out the photo's position, owner and serial number, whether coded again or copied
+// as they are (a photo that fits, the original size); capture date, camera and colour profile
+// stay, and a copy coded again stands upright with orientation 1. With the setting on they keep
+// everything. The original never changes.
+TEST_F(Kopien, OhneOrtsangabenAusserMitEinstellung)
+{
+    const QByteArray foto = test::fotoMitOrt(zweifarbig(400, 300));
+    const QByteArray bilddaten = foto.mid(foto.indexOf("\xFF\xDA"));
+    const QString quelle = t.datei("fotos/ort.jpg", foto);
+    const struct {
+        const char* name;
+        int max;
+        bool nurVerkleinern;
+    } faelle[] = {{"verkleinert", 200, false}, {"passt", 1000, true}, {"original", 0, false}};
+    for (const bool behalten : {false, true}) {
+        for (const auto& f : faelle) {
+            Kopieregel regel;
+            regel.format = Bildformat::Jpg;
+            regel.max = f.max;
+            regel.nurVerkleinern = f.nurVerkleinern;
+            regel.ortsangaben = behalten;
+            const QString ordner = t.pfad(QLatin1String(f.name) + (behalten ? "_mit" : ""));
+            const Kopienbericht b = kopienBisZumEnde({quelle}, ordner, regel, {});
+            ASSERT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
+            const QString fall = QLatin1String(f.name) + (behalten ? " behalten" : "");
+            const QByteArray kopie = t.lesen(ordner + "/ort.jpg");
+            EXPECT_EQ(jpegHatOrtsangaben(kopie), behalten) << fall.toStdString();
+            EXPECT_EQ(kopie.contains("Hans Meier"), behalten) << fall.toStdString();
+            const Exifangaben a = exifAngaben(exifSegment(kopie).mid(4));
+            EXPECT_EQ(a.aufnahmedatum, "2014:07:09 10:11:12") << fall.toStdString();
+            EXPECT_EQ(a.modell, "Kamera7") << fall.toStdString();
+            EXPECT_TRUE(kopie.contains(QByteArray(64, 'p'))) << fall.toStdString();
+            if (f.max == 200) {
+                EXPECT_EQ(exifOrientierung(kopie), 1);
+            } else {
+                EXPECT_TRUE(kopie.endsWith(bilddaten)) << fall.toStdString();
+            }
+            const auto gps = test::exiftoolOrt(ordner + "/ort.jpg");
+            if (gps && !behalten) {
+                EXPECT_EQ(*gps, QString()) << fall.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(t.lesen(t.pfad("original_mit/ort.jpg")), foto);
+
+    // The shrinking entries follow the setting.
+    Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("mail"));
+    p.eingabeAntworten = {{true, QStringLiteral("100")}};
+    verkleinertBisZumEnde({quelle}, 90);
+    EXPECT_FALSE(jpegHatOrtsangaben(t.lesen(t.pfad("mail/ort.jpg"))));
+    Einstellung_schreiben(schluesselOrtsangabenBehalten, QStringLiteral("1"));
+    Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("mail2"));
+    p.eingabeAntworten = {{true, QStringLiteral("100")}};
+    verkleinertBisZumEnde({quelle}, 90);
+    EXPECT_TRUE(jpegHatOrtsangaben(t.lesen(t.pfad("mail2/ort.jpg"))));
+    EXPECT_EQ(t.lesen(quelle), foto);
 }

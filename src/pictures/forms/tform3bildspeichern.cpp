@@ -14,6 +14,7 @@
 #include "pictures/forms/speicherfelder.h"
 #include "pictures/jpegkodierung.h"
 #include "pictures/kopien.h"
+#include "pictures/ortsangaben.h"
 #include "pictures/vorschaubild.h"
 
 #include <QDir>
@@ -297,6 +298,8 @@ void TForm3Bildspeichern::speichern(bool temporaer)
         QByteArray bytes;
         if (kelvo::regulaereDateiLesen(m_quelle, bytes))
             metadaten = kelvo::jpegMetadaten(bytes);
+        if (!kelvo::ortsangabenBehalten())
+            metadaten = kelvo::segmenteOhneOrtsangaben(metadaten);
     }
     QByteArray daten;
     if (!kelvo::ueberKonverter(format)) {

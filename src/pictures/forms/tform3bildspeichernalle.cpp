@@ -165,6 +165,7 @@ void TForm3Bildspeichernalle::schreiben(bool temporaer)
         return;
     kelvo::Kopieregel regel;
     regel.format = kelvo::Bildformat(std::max(0, RadioGroup2->ItemIndex()));
+    regel.ortsangaben = kelvo::ortsangabenBehalten();
     switch (kelvo::Groessenwahl(RadioGroup1->ItemIndex())) {
     case kelvo::Groessenwahl::Halb:
         regel.max = 512;

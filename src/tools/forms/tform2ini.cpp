@@ -4,9 +4,11 @@
 #include "core/einstellungen.h"
 #include "core/signaltoene.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
@@ -33,9 +35,17 @@ TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
     schrift.setPointSize(12);
     Memo1->setFont(schrift);
 
+    CB_gps_behalten = new QCheckBox(QStringLiteral("Ortsangaben in Kopien behalten"), this);
+    CB_gps_behalten->setObjectName(QStringLiteral("CB_gps_behalten"));
+    CB_gps_behalten->setToolTip(
+        QStringLiteral("Verkleinerte Kopien und Bildergalerien behalten GPS-Position, Besitzer "
+                       "und Seriennummern der Kamera"));
+
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(Button1);
     knoepfe->addWidget(Button2);
+    knoepfe->addSpacing(24);
+    knoepfe->addWidget(CB_gps_behalten);
     knoepfe->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(knoepfe);
@@ -43,6 +53,37 @@ TForm2Ini::TForm2Ini(QWidget* parent) : QDialog(parent)
 
     connect(Button1, &QPushButton::clicked, this, &TForm2Ini::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2Ini::Button2Click);
+    connect(CB_gps_behalten, &QCheckBox::clicked, this, &TForm2Ini::CB_gps_behaltenClick);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2Ini::boxAbgleichen);
+}
+
+void TForm2Ini::boxAbgleichen()
+{
+    const QString anfang = schluesselOrtsangabenBehalten + QLatin1Char('=');
+    bool an = false;
+    for (const QString& zeile : zeilen()) {
+        if (zeile.startsWith(anfang)) {
+            an = zeile.mid(anfang.size()) == QLatin1String("1");
+            break;
+        }
+    }
+    CB_gps_behalten->setChecked(an);
+}
+
+void TForm2Ini::CB_gps_behaltenClick(bool an)
+{
+    const QString anfang = schluesselOrtsangabenBehalten + QLatin1Char('=');
+    QStringList neu;
+    for (const QString& zeile : zeilen()) {
+        if (!zeile.startsWith(anfang))
+            neu.append(zeile);
+    }
+    if (an)
+        neu.append(anfang + QLatin1Char('1'));
+    // Through a cursor, so that the change can be undone and marks the memo changed.
+    QTextCursor c(Memo1->document());
+    c.select(QTextCursor::Document);
+    c.insertText(neu.join(QLatin1Char('\n')));
 }
 
 void TForm2Ini::zeigen()

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,6 +21,8 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // "Ortsangaben in Kopien behalten": shows and sets that setting's line in the memo.
+    QCheckBox* CB_gps_behalten = nullptr;
 
     // Puts the whole settings list into the memo and shows the window (not modal). A line that
     // the memo would show as two (it holds U+2028 or U+2029, put into the file by hand) is
@@ -35,6 +38,9 @@ public slots:
     void Button1Click();
     // "So abspeichern". True when the settings file was written.
     bool Button2Click();
+    // The box puts the setting's line into the memo or takes it out; it is saved as any other
+    // change of the memo.
+    void CB_gps_behaltenClick(bool an);
 
 protected:
     void reject() override;
@@ -43,6 +49,8 @@ private:
     // Asks "So abspeichern?" when the memo was changed and saves on "Ja". False when the
     // answer was "Ja" but the file could not be written: the window then stays open.
     bool nachfragen();
+    // The box follows the memo's line of its setting.
+    void boxAbgleichen();
 
     // The held-back lines by their place in the list.
     QList<std::pair<qsizetype, QString>> m_zurueckgehalten;

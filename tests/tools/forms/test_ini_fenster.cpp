@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,6 +160,34 @@ TEST_F(Inifenster, KeineZeileWirdUnbemerktGeaendert)
                                         "in den Einstellungen gespeichert werden.");
     EXPECT_EQ(Einstellungen, erwartet);
     EXPECT_EQ(Testordner::lesen(ini), (erwartet.join("\r\n") + "\r\n").toUtf8());
+}
+
+// The box shows the setting's line and puts it into the memo or takes it out; it is saved as any
+// other change, and the box follows a line typed by hand.
+TEST_F(Inifenster, BoxOrtsangabenBehalten)
+{
+    const QString zeile = schluesselOrtsangabenBehalten + QStringLiteral("=1");
+    oeffnen({"a=1", zeile, "b=2"});
+    EXPECT_EQ(w.CB_gps_behalten->text(), QStringLiteral("Ortsangaben in Kopien behalten"));
+    EXPECT_TRUE(w.CB_gps_behalten->isChecked());
+    w.CB_gps_behalten->click();
+    EXPECT_FALSE(w.CB_gps_behalten->isChecked());
+    EXPECT_EQ(w.zeilen(), QStringList({"a=1", "b=2"}));
+    EXPECT_TRUE(w.Memo1->document()->isModified());
+    p.frageAntworten = {true};
+    w.Button1->click();
+    EXPECT_EQ(Einstellung_lesen(schluesselOrtsangabenBehalten), QString());
+
+    oeffnen({"a=1"});
+    EXPECT_FALSE(w.CB_gps_behalten->isChecked());
+    w.CB_gps_behalten->click();
+    EXPECT_EQ(w.zeilen(), QStringList({"a=1", zeile}));
+    ASSERT_TRUE(w.Button2Click());
+    EXPECT_EQ(Einstellung_lesen(schluesselOrtsangabenBehalten), QStringLiteral("1"));
+    zeileLoeschen(1);
+    EXPECT_FALSE(w.CB_gps_behalten->isChecked());
+    w.Memo1->appendPlainText(zeile);
+    EXPECT_TRUE(w.CB_gps_behalten->isChecked());
 }
 
 TEST_F(Inifenster, TestfensterListetBrueche)
