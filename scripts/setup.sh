@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest fonts-dejavu-core fonts-liberation2
           libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
           qt6-webengine-dev xvfb xauth xdotool dbus-daemon
-          libhunspell-dev hunspell-de-de tidy
+          libhunspell-dev hunspell-de-de tidy libgumbo-dev
           exfat-fuse exfatprogs "$@")
 missing=()
 for p in "${packages[@]}"; do

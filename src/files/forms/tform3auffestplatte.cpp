@@ -3,6 +3,7 @@
 #include "core/baumlauf.h"
 #include "core/dialoge.h"
 #include "platform/plattform.h"
+#include "widgets/benannt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,23 +17,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
 {
-
-template <class T> T* benannt(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLabel* beschriftung(const char* name, const QString& text, QWidget* eltern)
-{
-    return benannt(new QLabel(text, eltern), name);
-}
 
 QLineEdit* feld(const char* name, QWidget* eltern, const QString& text = QString())
 {
@@ -167,9 +155,8 @@ TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
     layout->addLayout(stand);
     layout->addWidget(ListBox1, 1);
 
-    m_takt = new QTimer(this);
-    m_takt->setInterval(100);
-    connect(m_takt, &QTimer::timeout, this, &TForm3auffestplatte::standZeigen);
+    m_lauf = new Fensterlauf(
+        m_stopp, this, [this] { standZeigen(); }, [this] { laufAbschliessen(); });
     connect(Button1, &QPushButton::clicked, this, &TForm3auffestplatte::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3auffestplatte::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm3auffestplatte::Button3Click);
@@ -177,7 +164,7 @@ TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
 
 TForm3auffestplatte::~TForm3auffestplatte()
 {
-    laufAbwarten();
+    m_lauf->abwarten();
 }
 
 QList<QStorageInfo> TForm3auffestplatte::Laufwerke()
@@ -215,7 +202,7 @@ void TForm3auffestplatte::Button1Click()
 
 void TForm3auffestplatte::Button2Click()
 {
-    if (m_lauf)
+    if (m_lauf->laeuft())
         return;
     hauptfensterVerschieben(true);
     L_start->setText(QStringLiteral("Dateien werden durchsucht..."));
@@ -249,11 +236,8 @@ void TForm3auffestplatte::Button2Click()
                                            E_weglassen->text(),
                                            CheckBox1->isChecked()};
     kelvo::Sicherungsstand* stand = m_stand.get();
-    m_lauf = QThread::create(
+    m_lauf->starten(
         [this, auftrag, stand] { m_ganz = kelvo::Ordner_sichern(auftrag, *stand, m_stopp); });
-    connect(m_lauf, &QThread::finished, this, &TForm3auffestplatte::laufAbschliessen);
-    m_takt->start();
-    m_lauf->start();
 }
 
 void TForm3auffestplatte::standZeigen()
@@ -276,10 +260,6 @@ void TForm3auffestplatte::standZeigen()
 
 void TForm3auffestplatte::laufAbschliessen()
 {
-    m_takt->stop();
-    m_lauf->deleteLater();
-    m_lauf = nullptr;
-    standZeigen();
     L_start->setText(m_stopp || !m_ganz ? QStringLiteral("Abbruch") : QStringLiteral("Fertig"));
     Button3->setEnabled(false);
     Button2->setEnabled(true);
@@ -294,24 +274,15 @@ void TForm3auffestplatte::Button3Click()
     Button3->setEnabled(false);
 }
 
-void TForm3auffestplatte::laufAbwarten()
-{
-    if (!m_lauf)
-        return;
-    m_stopp = true;
-    m_lauf->wait();
-    laufAbschliessen();
-}
-
 void TForm3auffestplatte::closeEvent(QCloseEvent* e)
 {
     // "Zurück" during a run stops it: the copy in progress is finished, nothing more.
-    laufAbwarten();
+    m_lauf->abwarten();
     QDialog::closeEvent(e);
 }
 
 void TForm3auffestplatte::reject()
 {
-    laufAbwarten();
+    m_lauf->abwarten();
     QDialog::reject();
 }
