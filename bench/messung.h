@@ -2,12 +2,15 @@
 // What the benchmarks share: timing, medians and the lines of a web page.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench
 {
@@ -16,6 +19,16 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Resident memory of this process in MB; -1 where it cannot be read.
+inline long rssMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> felder = statm.readAll().split(' ');
+    return felder.size() > 1 ? felder[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
 }
 
 // Milliseconds that f takes.

@@ -1,5 +1,6 @@
 #include "pictures/aktuelles_bild.h"
 
+#include "core/bildhilfen.h"
 #include "core/dateisystem.h"
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
@@ -108,6 +109,15 @@ QSize vorschauGroesse(QSize bild, QSize flaeche)
     if (a * h <= b * w)
         return QSize(int(a), int(std::max<qint64>(1, a * h / w)));
     return QSize(int(std::max<qint64>(1, b * w / h)), int(b));
+}
+
+QSize bildschirmGroesse(QSize bild, QSize schirm)
+{
+    if (bild.isEmpty())
+        bild = QSize(100, 100);
+    return Bild_einpassen_Groesse(bild.width(), bild.height(),
+                                  std::min(schirm.width(), bild.width()),
+                                  std::min(schirm.height(), bild.height()));
 }
 
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b)

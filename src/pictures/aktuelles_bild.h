@@ -46,6 +46,11 @@ QString aktuellesBild();
 // empty picture counts as the 100 x 100 stand-in picture).
 QSize vorschauGroesse(QSize bild, QSize flaeche);
 
+// Size of a picture of the size bild fitted to a screen of the size schirm, as the full viewer
+// and the slideshow show it: never enlarged; a picture taller than wide fits the height, any
+// other the width (it may then stand over the screen's upper and lower edges).
+QSize bildschirmGroesse(QSize bild, QSize schirm);
+
 // Bild_laden for the preview area a x b: a JPEG larger than the area is decoded at the
 // size it is shown at (vorschauGroesse), and the full picture is left for Bildpuffer_laden.
 void Bild_laden_fuer_Vorschau(const QString& pfad, int a, int b);

@@ -193,18 +193,23 @@ QString Konvertierdatei()
 
 } // namespace kelvo
 
-void Bilddatei_laden(QImage& bild, const QString& pfad)
+namespace
+{
+
+// What makes any decode pointless: a file that is gone, empty or too large for memory gives its
+// error picture in bild and true.
+bool vorabFehlerbild(QImage& bild, const QString& pfad)
 {
     const QFileInfo info(pfad);
     if (!info.exists()) {
         Fehlerbild(bild, QString(),
                    QStringLiteral("Datei  \"") + pfad + QStringLiteral("\" existiert nicht mehr!"));
-        return;
+        return true;
     }
     if (!info.isFile() || info.size() <= 0) {
         Fehlerbild(bild, QStringLiteral("Bilddatei hat die Groesse 0."),
                    QStringLiteral("Sie kann nicht geladen werden!"));
-        return;
+        return true;
     }
 
     speichergrenzeSetzen();
@@ -214,8 +219,43 @@ void Bilddatei_laden(QImage& bild, const QString& pfad)
                    QStringLiteral("Bild zu groß zum Laden (%1 x %2 Pixel, über 1 GB Speicher)!")
                        .arg(groesse.width())
                        .arg(groesse.height()));
-        return;
+        return true;
     }
+    return false;
+}
+
+} // namespace
+
+namespace kelvo
+{
+
+QImage bildInGroesseLaden(const QString& pfad, const std::function<QSize(QSize)>& groesse)
+{
+    QImage bild;
+    if (vorabFehlerbild(bild, pfad))
+        return bild;
+    const QSize voll = aufrechteBildgroesse(pfad);
+    if (voll.isValid()) {
+        const QSize ziel = groesse(voll);
+        if (!ziel.isEmpty() && ziel.width() < voll.width())
+            bild = verkleinertLaden(pfad, ziel);
+    }
+    if (bild.isNull() && !allgemeinLaden(bild, pfad)) {
+        Fehlerbild(bild, pfad, nichtGeladen());
+        return bild;
+    }
+    const QSize ziel = groesse(voll.isValid() ? voll : bild.size());
+    if (!ziel.isEmpty() && bild.size() != ziel)
+        bild = bild.scaled(ziel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return bild;
+}
+
+} // namespace kelvo
+
+void Bilddatei_laden(QImage& bild, const QString& pfad)
+{
+    if (vorabFehlerbild(bild, pfad))
+        return;
 
     if (allgemeinLaden(bild, pfad))
         return;
@@ -459,9 +499,9 @@ void fremdes_Format_laden(QImage& bild, const QString& pfad)
     // A conversion file left from an earlier run is never taken for this picture, and only a
     // run that ended with status 0 counts: a killed converter may leave an old file behind.
     QFile::remove(datei);
-    const bool umgewandelt = !QFileInfo::exists(datei)
-        && Hilfsprogramm_ausfuehren(Konverter_Pfad(),
-                                    {pfad, QStringLiteral(" /convert=") + datei});
+    const bool umgewandelt =
+        !QFileInfo::exists(datei) &&
+        Hilfsprogramm_ausfuehren(Konverter_Pfad(), {pfad, QStringLiteral(" /convert=") + datei});
     if (umgewandelt && mitFormatLaden(bild, datei, "bmp"))
         return;
     Fehler(QStringLiteral("Konnte \"") + datei + QStringLiteral("\" nicht laden"));

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // Fills bild from the file pfad. Never fails: a file that cannot be read leaves the error
 // picture with the reason in bild (and, for some kinds, the offer to rename the file).
 // Pictures stand upright as their EXIF orientation says.
@@ -61,6 +63,11 @@ QSize Bildgroesse_fuer_Tag(const QString& pfad);
 // than full size (JPEG), which is much faster than a full decode. Returns a null image
 // where that is not possible or fails; the caller then loads the full picture.
 QImage verkleinertLaden(const QString& pfad, QSize ziel);
+
+// The tolerant loader for a worker thread, at the size groesse gives for the picture's full
+// (upright) size: decoded smaller where the codec can, then scaled. It never asks and never
+// starts the external converter; what it cannot read gives the loader's error picture.
+QImage bildInGroesseLaden(const QString& pfad, const std::function<QSize(QSize)>& groesse);
 
 // pfad with its extension (from the last dot of the file name) replaced by endung.
 QString endungErsetzen(const QString& pfad, const QString& endung);

@@ -105,6 +105,7 @@ void TForm1::menuesErzeugen()
     eintrag(m, "MI_screenshot10", QStringLiteral("Screenshot nach 10 Sekunden"));
     eintrag(m, "MI_Dateizuordnungstablelle", QStringLiteral("Dateizuordnungstabelle ändern"));
     eintrag(m, "MI_inidatei_zeigen", QStringLiteral("Bearbeite Ini-Datei"));
+    eintrag(m, "MI_einstellungen", QStringLiteral("Einstellungen ..."));
     eintrag(m, "MI_textdateieinlesen", QStringLiteral("Ausgewählte Datei Byte für Byte einlesen"));
     eintrag(m, "MI_schriften", QStringLiteral("Schriften"));
     QMenu* u = untermenue(m, "MI_P_hilfe", QStringLiteral("Programmierhilfen"));
@@ -144,6 +145,7 @@ void TForm1::menuesErzeugen()
     eintrag(u, "MI_cafe", QStringLiteral("Café"));
     m->addSeparator();
     eintrag(m, "MenuItem1", QStringLiteral("Übersicht über alle Bilder des Ordners"));
+    eintrag(m, "MI2_diashow", QStringLiteral("Diashow ab hier"));
     eintrag(m, "MI2_bild_vorm", QStringLiteral("Ausgewählte Bilder vormerken"));
     eintrag(m, "MI2_bildereinfuegen_mitloeschen",
             QStringLiteral("Vorgemerkte Bilder hierher verschieben"));

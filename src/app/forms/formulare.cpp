@@ -6,6 +6,7 @@
 
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
+#include "app/forms/tform9einstellungen.h"
 #include "editor/forms/tform2html.h"
 #include "editor/forms/tform2reinertext.h"
 #include "editor/forms/tform9farbe.h"
@@ -16,6 +17,7 @@
 #include "files/forms/tform9suchen.h"
 #include "pictures/forms/tform2_zuaufwendig.h"
 #include "pictures/forms/tform2bild.h"
+#include "pictures/forms/tform2diashow.h"
 #include "pictures/forms/tform2drucken.h"
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform3bild.h"
@@ -39,7 +41,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 QList<QWidget*> g_fenster;
 // Clears the global pointer of each window, in the order of creation.
 QList<std::function<void()>> g_vergessen;
@@ -135,12 +138,18 @@ void Fenster_erzeugen()
     befehl("MI_Zwischen_zwischenablage", [] { Form9zwischen->Zwischenablagen_zeigen(); });
     befehl("MI_Dateizuordnungstablelle", [] { Form3exe->MI_DateizuordnungstablelleClick(); });
     befehl("MI_ueberkelvo", [] { Form9version->Versionsfenster_zeigen(Versionstext()); });
+    befehl("MI_einstellungen", [] { Einstellungsfenster_zeigen(); });
+    befehl("MI2_diashow", [] {
+        Diashow_starten(kelvo::diashowfolgeDerListe(), kelvo::Diashowherkunft::Liste, false);
+    });
 }
 
 void Fenster_freigeben()
 {
     // Last created first: the main window, which the others may still use, goes last.
     // A window another one owns is gone with its owner.
+    // A slideshow still running ends its decoding before the windows it returns to go.
+    delete Form2diashow;
     QList<QPointer<QWidget>> fenster(g_fenster.begin(), g_fenster.end());
     g_fenster.clear();
     while (!fenster.isEmpty()) {

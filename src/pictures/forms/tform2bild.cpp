@@ -12,6 +12,7 @@
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
 #include "pictures/bildpuffer.h"
+#include "pictures/forms/tform2diashow.h"
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform3bild.h"
 #include "platform/plattform.h"
@@ -99,15 +100,6 @@ void Bild_Originalgroesse(const QImage& bild, const QString& pfad)
 
 namespace kelvo
 {
-
-QSize bildschirmGroesse(QSize bild, QSize schirm)
-{
-    if (bild.isEmpty())
-        bild = QSize(100, 100);
-    return Bild_einpassen_Groesse(bild.width(), bild.height(),
-                                  std::min(schirm.width(), bild.width()),
-                                  std::min(schirm.height(), bild.height()));
-}
 
 QSize zoomGroesse(QSize bild, int prozent)
 {
@@ -285,6 +277,15 @@ TForm2bild::TForm2bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
             &TForm2bild::MI_loeschenClick);
     eintrag(MI_speichernetc, "MI_speichernetc", QStringLiteral("Speichern ..."), u'S',
             &TForm2bild::MI_speichernetcClick);
+
+    PopupMenu1->addSeparator();
+    eintrag(MI_diashow, "MI_diashow", QStringLiteral("Diashow"), u'D',
+            &TForm2bild::MI_diashowClick);
+    eintrag(MI_praesentation, "MI_praesentation", QStringLiteral("Präsentation mit Vorschau"),
+            QChar(), &TForm2bild::MI_praesentationClick);
+    // The presenter's window needs a second screen; screens come and go while the program runs.
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { MI_praesentation->setEnabled(QGuiApplication::screens().size() > 1); });
 
     auto& dienste = kelvo::fensterdienste();
     dienste.dateiBildschirmgroesse = [](const QString& pfad) { Datei_Bildschirmgroesse(pfad); };
@@ -522,6 +523,23 @@ void TForm2bild::L_nameClick()
         L_name->hide();
 }
 
+void TForm2bild::MI_diashowClick()
+{
+    schliessen();
+    Diashow_starten(kelvo::diashowfolgeDerListe(), kelvo::Diashowherkunft::Betrachter, false);
+}
+
+void TForm2bild::MI_praesentationClick()
+{
+    if (QGuiApplication::screens().size() < 2) {
+        Hinweis_einblenden(QStringLiteral("Die Präsentation braucht einen zweiten Bildschirm"),
+                           1000);
+        return;
+    }
+    schliessen();
+    Diashow_starten(kelvo::diashowfolgeDerListe(), kelvo::Diashowherkunft::Betrachter, true);
+}
+
 bool TForm2bild::eventFilter(QObject* o, QEvent* e)
 {
     if (o == L_name && e->type() == QEvent::MouseButtonPress) {
@@ -627,6 +645,9 @@ bool TForm2bild::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_G:
         MI_groesserClick();
+        return true;
+    case Qt::Key_D:
+        MI_diashowClick();
         return true;
     default:
         return false;

@@ -22,11 +22,6 @@ void Bild_Originalgroesse(const QImage& bild, const QString& pfad);
 namespace kelvo
 {
 
-// Size of a picture of the size bild fitted to a screen of the size schirm: never enlarged;
-// a picture taller than wide fits the height, any other the width (it may then stand over the
-// screen's upper and lower edges).
-QSize bildschirmGroesse(QSize bild, QSize schirm);
-
 // Size of the picture bild enlarged to prozent percent (integer arithmetic).
 QSize zoomGroesse(QSize bild, int prozent);
 
@@ -89,6 +84,8 @@ public:
     QAction* MI_groesser = nullptr;
     QAction* MI_loeschen = nullptr;
     QAction* MI_speichernetc = nullptr;
+    QAction* MI_diashow = nullptr;
+    QAction* MI_praesentation = nullptr;
 
     bool ziehen = false;
     int Zieh_x = 0;
@@ -117,6 +114,10 @@ public slots:
     void MI_loeschenClick();
     void MI_speichernetcClick();
     void L_nameClick();
+    // The slideshow of the picture list from the current picture, on its own / with the
+    // presenter's window on the other screen.
+    void MI_diashowClick();
+    void MI_praesentationClick();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -186,10 +186,13 @@ TEST_F(Betrachter, KontextmenueUndNamensfeld)
         {"MI_groesser", "Bild 10% größer"},
         {"MI_loeschen", "Bild löschen"},
         {"MI_speichernetc", "Speichern ..."},
+        {"", ""},
+        {"MI_diashow", "Diashow"},
+        {"MI_praesentation", "Präsentation mit Vorschau"},
     };
     const QList<QAction*> aktionen = f.PopupMenu1->actions();
-    ASSERT_EQ(aktionen.size(), 13);
-    for (int i = 0; i < 13; ++i) {
+    ASSERT_EQ(aktionen.size(), 16);
+    for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(aktionen[i]->objectName(), eintraege[i][0]);
         EXPECT_EQ(aktionen[i]->text(), QString(eintraege[i][1]));
     }
