@@ -30,6 +30,7 @@
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9version.h"
 #include "tools/forms/tform9zwischen.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QAction>
 #include <QFrame>
@@ -39,7 +40,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 QList<QWidget*> g_fenster;
 // Clears the global pointer of each window, in the order of creation.
 QList<std::function<void()>> g_vergessen;
@@ -55,6 +57,7 @@ template <class T> T* erzeuge(T*& ziel)
 
 void Fenster_erzeugen()
 {
+    kelvo::fensterplatzUeberwachen();
     kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
     kelvo::fensterdienste().texteVormerken = [](const QStringList& pfade) {
         kelvo::vormerken(kelvo::Vormerkart::Texte, pfade);
