@@ -7,8 +7,11 @@
 #include "core/hilfen.h"
 #include "core/programm.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstring>
@@ -342,4 +345,14 @@ QString gewaehltes_Bild()
 void Ansicht_aktualisieren()
 {
     Ordner_zeigen(aktueller_Ordner());
+}
+
+QString kelvo::startordner(const QString& gemerkt)
+{
+    if (!gemerkt.isEmpty())
+        return mitTrenner(gemerkt);
+    const QString bilder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!bilder.isEmpty() && QFileInfo(bilder).isDir())
+        return mitTrenner(bilder);
+    return mitTrenner(QDir::homePath());
 }

@@ -89,4 +89,8 @@ int bildlistenHoehe(qsizetype b, qsizetype t, int hoehe);
 // ordner with a trailing separator.
 QString mitTrenner(const QString& ordner);
 
+// The folder the explorer opens with: the remembered one, else (the first start) the user's
+// picture folder as the desktop names it (XDG), else the home folder; with a trailing separator.
+QString startordner(const QString& gemerkt);
+
 } // namespace kelvo

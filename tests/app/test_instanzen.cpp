@@ -2,6 +2,7 @@
 // session does, to see which role each start takes and what it leaves behind.
 
 #include "core/einstellungen.h"
+#include "core/ordner.h"
 #include "testordner.h"
 
 #include <QDir>
@@ -68,8 +69,10 @@ TEST(Instanzen, ErsteInstanzSchreibtSortierteEinstellungen)
     o.schreiben("kelvo.ini",
                 "zeta=1\r\n  Alpha=2 \r\nalpha=2\r\nBreite des Eigenen Explorers=460\r\n");
     o.startenUndBeenden();
+    // The first start shows, and so remembers, the user's picture folder.
     EXPECT_EQ(o.lesen("kelvo.ini"),
-              QByteArray("Alpha=2\r\nBreite des Eigenen Explorers=450\r\nzeta=1\r\n"));
+              "aktdir_instanz1=" + kelvo::startordner(QString()).toUtf8() +
+                  "\r\nAlpha=2\r\nBreite des Eigenen Explorers=450\r\nzeta=1\r\n");
 }
 
 TEST(Instanzen, ZurueckgelasseneMarkeMachtWeitereInstanz)

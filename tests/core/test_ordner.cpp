@@ -207,3 +207,25 @@ TEST_F(Ordnertest, OhneFensterGiltDerGemerkteOrdner)
               "/daten/urlaub/strand.JPG");
     EXPECT_EQ(aktueller_Ordner(), "/daten/web/");
 }
+
+TEST_F(Ordnertest, ErsterStartZeigtDieBilderDesBenutzers)
+{
+    // The desktop's folder names come from the user's configuration; without a picture folder
+    // there the home folder stands in.
+    const QByteArray altHome = qgetenv("HOME"), altKonfig = qgetenv("XDG_CONFIG_HOME");
+    const QString heim = t.ordner("heim");
+    qputenv("HOME", heim.toUtf8());
+    qputenv("XDG_CONFIG_HOME", t.ordner("konfig").toUtf8());
+    t.datei("konfig/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Eigene Bilder\"\n");
+
+    EXPECT_EQ(kelvo::startordner(QString()), heim + "/") << "picture folder not there";
+    const QString bilder = t.ordner("heim/Eigene Bilder");
+    EXPECT_EQ(kelvo::startordner(QString()), bilder + "/");
+    EXPECT_EQ(kelvo::startordner(t.pfad("anders")), t.pfad("anders/")) << "remembered folder";
+
+    qputenv("HOME", altHome);
+    if (altKonfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", altKonfig);
+}

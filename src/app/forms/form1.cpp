@@ -21,6 +21,7 @@
 #include "platform/plattform.h"
 #include "tools/forms/tform9_merkzettel.h"
 #include "tools/programmierhilfen.h"
+#include "widgets/fenstereinpassen.h"
 #include "widgets/fokus.h"
 
 #include <QApplication>
@@ -307,10 +308,8 @@ void TForm1::FormCreate()
                                                           : QStringLiteral("aktdir_instanz1");
     if (kelvo::ordnerVergessen(Einstellung_lesen(Instanzschluessel)))
         Ordner_merken(QString());
-    // No folder remembered shows nothing (the lone "/" of aktueller_Ordner would show the
-    // root of the file system).
-    if (!Einstellung_lesen(Instanzschluessel).isEmpty())
-        Ordner_zeigen(aktueller_Ordner());
+    // The first start opens the user's pictures, never the root of the file system.
+    Ordner_zeigen(kelvo::startordner(Einstellung_lesen(Instanzschluessel)));
 }
 
 void TForm1::paintEvent(QPaintEvent* e)
@@ -351,7 +350,10 @@ void TForm1::ersterAnstrich()
     oberesPanelFaerben(palette().color(QPalette::Window));
     const QList<QRect> schirme = plattform().bildschirme();
     const int schirmHoehe = schirme.isEmpty() ? 768 : schirme.first().height();
-    setGeometry(0, 0, w, schirmHoehe - 100);
+    // The frame, title bar included, at the top left of the screen's free area.
+    const QRect frei = kelvo::verfuegbareFlaeche(this);
+    setGeometry(frei.left(), frei.top(), w, schirmHoehe - 100);
+    kelvo::fensterEinpassen(this);
     if (m_schriftgroesse == 0) {
         int groesse = 0;
         try {
@@ -494,14 +496,12 @@ void TForm1::MI_neueInstanzClick()
 
 void TForm1::MI_merkzettelClick()
 {
-    Form9_Merkzettel->show();
-    Form9_Merkzettel->raise();
+    kelvo::nachVorne(Form9_Merkzettel);
 }
 
 void TForm1::MI_P_hilfeClick()
 {
-    Form9binaer->show();
-    Form9binaer->raise();
+    kelvo::nachVorne(Form9binaer);
 }
 
 void TForm1::MI_pascaldateienClick()
@@ -996,15 +996,13 @@ void TForm1::MI3_alleauswahelentextClick()
 void TForm1::MI_bildfensterClick()
 {
     if (QWidget* w = fensterNamens(QStringLiteral("Form2kl"))) {
-        w->show();
-        w->raise();
+        kelvo::nachVorne(w);
     }
 }
 
 void TForm1::MI_textfensterClick()
 {
     if (QWidget* w = fensterNamens(QStringLiteral("Form2HTML"))) {
-        w->show();
-        w->raise();
+        kelvo::nachVorne(w);
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/plattform.h"
 #include "tools/forms/tform2ini.h"
 #include "tools/forms/tform99test.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QAction>
 #include <QDir>
@@ -199,12 +200,12 @@ void TForm1::hilfebefehleVerbinden()
 
 void TForm1::MI_anleitungClick()
 {
-    const QList<QRect> schirme = kelvo::plattform().bildschirme();
-    const QRect schirm = schirme.isEmpty() ? QRect(0, 0, 1024, 768) : schirme.first();
-    Form1hilfe->move(schirm.left() + width() + 20, schirm.top());
-    Form1hilfe->resize(schirm.width() - width() - 20, schirm.height() - 150);
-    Form1hilfe->show();
-    Form1hilfe->raise();
+    // Beside the main window's frame, on the free area of its screen.
+    const QRect frei = kelvo::verfuegbareFlaeche(this);
+    const int links = frameGeometry().right() + 1 + 20;
+    kelvo::rahmenSetzen(Form1hilfe,
+                        QRect(links, frei.top(), frei.right() + 1 - links, frei.height() - 150));
+    kelvo::nachVorne(Form1hilfe);
 }
 
 void TForm1::MI_indexClick()
@@ -251,6 +252,5 @@ void TForm1::MI_inidatei_zeigenClick()
 
 void TForm1::MI_testClick()
 {
-    Form99test->show();
-    Form99test->raise();
+    kelvo::nachVorne(Form99test);
 }

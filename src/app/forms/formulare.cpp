@@ -32,6 +32,7 @@
 #include "tools/forms/tform9_rechner.h"
 #include "tools/forms/tform9version.h"
 #include "tools/forms/tform9zwischen.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QAction>
 #include <QFrame>
@@ -58,6 +59,7 @@ template <class T> T* erzeuge(T*& ziel)
 
 void Fenster_erzeugen()
 {
+    kelvo::fensterplatzUeberwachen();
     kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
     kelvo::fensterdienste().texteVormerken = [](const QStringList& pfade) {
         kelvo::vormerken(kelvo::Vormerkart::Texte, pfade);

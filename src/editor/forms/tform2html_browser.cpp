@@ -19,6 +19,7 @@
 #include "editor/kodierung.h"
 #include "editor/rechtschreibung.h"
 #include "editor/vorschau.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -295,8 +296,7 @@ void TForm2HTML::pruefungZeigen(const QString& datei, const QList<kelvo::Pruefme
         });
     }
     m_pruefung->meldungenZeigen(datei, meldungen);
-    m_pruefung->show();
-    m_pruefung->raise();
+    kelvo::nachVorne(m_pruefung);
 }
 
 // ---- Spelling ----

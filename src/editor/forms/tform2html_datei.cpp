@@ -15,6 +15,7 @@
 #include "editor/speichern.h"
 #include "editor/wiederherstellung.h"
 #include "platform/plattform.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -149,8 +150,7 @@ bool TForm2HTML::ladenVorbereiten(const QString& pfad, QFile& datei)
         return true;
     if (!Aenderungen_sichern()) {
         // The text the user wanted saved could not be written: keep it in front of them.
-        show();
-        raise();
+        kelvo::nachVorne(this);
         return false;
     }
     // The save may have written this very file.
@@ -248,9 +248,7 @@ void TForm2HTML::Datei_laden(const QString& pfad)
         if (monitore.size() > 1)
             move(monitore[1].width(), y());
     }
-    show();
-    raise();
-    activateWindow();
+    kelvo::nachVorne(this);
 }
 
 void TForm2HTML::Datei_roh_laden(const QString& pfad)
@@ -275,9 +273,7 @@ void TForm2HTML::Datei_roh_laden(const QString& pfad)
     }
     dokumentBenennen(pfad);
     SynEdit1->setCursorPosition(0, 0);
-    show();
-    raise();
-    activateWindow();
+    kelvo::nachVorne(this);
 }
 
 QString TForm2HTML::speicherpfadWaehlen(const QString& dateiname, const QString& ordner)
@@ -408,8 +404,7 @@ void TForm2HTML::Wiederherstellung_anbieten()
         }
         textfensterFreigeben();
         if (SynEdit1->isModified() && !Aenderungen_sichern()) {
-            show();
-            raise();
+            kelvo::nachVorne(this);
             return;
         }
         textSetzen(QString());
@@ -424,9 +419,7 @@ void TForm2HTML::Wiederherstellung_anbieten()
             Fensterliste_ergaenzen(w.dokument);
         fensterBemessen(0, 100);
         setWindowTitle(kelvo::istNeueDatei(w.dokument) ? QStringLiteral("Neu") : w.dokument);
-        show();
-        raise();
-        activateWindow();
+        kelvo::nachVorne(this);
     }
 }
 
@@ -434,8 +427,7 @@ bool TForm2HTML::MI_neuhtmlClick(const QObject* sender)
 {
     textfensterFreigeben();
     if (!Aenderungen_sichern()) {
-        show();
-        raise();
+        kelvo::nachVorne(this);
         return false;
     }
     Editordatei = kelvo::neueDateiPfad(Editordatei);
@@ -451,9 +443,7 @@ bool TForm2HTML::MI_neuhtmlClick(const QObject* sender)
         textSetzen(kelvo::htmlVorlage(kelvo::plattform().jetzt()));
     fensterBemessen(25, 50);
     setWindowTitle(QStringLiteral("Neu"));
-    show();
-    raise();
-    activateWindow();
+    kelvo::nachVorne(this);
     return true;
 }
 
@@ -469,8 +459,7 @@ bool TForm2HTML::Bericht_beginnen(const QString& titel)
 {
     textfensterFreigeben();
     if (!Aenderungen_sichern()) {
-        show();
-        raise();
+        kelvo::nachVorne(this);
         return false;
     }
     Editordatei = kelvo::neueDateiPfad(Editordatei);
@@ -478,8 +467,7 @@ bool TForm2HTML::Bericht_beginnen(const QString& titel)
     textSetzen(QString());
     fensterBemessen(25, 50);
     setWindowTitle(titel);
-    show();
-    raise();
+    kelvo::nachVorne(this);
     return true;
 }
 

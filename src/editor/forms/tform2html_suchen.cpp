@@ -13,6 +13,7 @@
 #include "editor/forms/tform9loeschpuffer.h"
 #include "editor/rechteck.h"
 #include "editor/zeilenwerkzeuge.h"
+#include "widgets/fenstereinpassen.h"
 #include "widgets/fokus.h"
 
 #include <QClipboard>
@@ -128,8 +129,7 @@ void TForm2HTML::MI_ZeilenumbruchClick()
 
 void TForm2HTML::MI_inloeschpufferClick()
 {
-    Form9loeschpuffer->show();
-    Form9loeschpuffer->raise();
+    kelvo::nachVorne(Form9loeschpuffer);
 }
 
 void TForm2HTML::MI_gleicheZClick()

@@ -9,6 +9,7 @@
 #include "editor/kodierung.h"
 #include "editor/speichern.h"
 #include "editor/vergleich.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -93,8 +94,7 @@ void TForm3_vorlage::vorlageZeigen(const QString& text, long position, const QSt
     m_pfad = dokument;
     m_stand = kelvo::istNeueDatei(dokument) ? Stand() : standVon(dokument);
     Label1->setText(dokument);
-    show();
-    raise();
+    kelvo::nachVorne(this);
     // The same text: the editor's byte position is the same place here. Placed once the
     // control has its size, from the left edge, so that the line is seen from its start.
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);

@@ -8,6 +8,7 @@
 #include "editor/linkliste.h"
 #include "editor/vergleich.h"
 #include "editor/vorschau.h"
+#include "widgets/fenstereinpassen.h"
 #include "widgets/knopf.h"
 
 #include <QClipboard>
@@ -165,8 +166,7 @@ void TForm3links::zeigen(const QStringList& links)
     const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
     setGeometry(x(), schirm.top(), width(), std::max(200, schirm.height() - 50));
     move(frameGeometry().left() < schirm.left() ? schirm.left() : x(), schirm.top());
-    show();
-    raise();
+    kelvo::nachVorne(this);
 }
 
 void TForm3links::hideEvent(QHideEvent* e)

@@ -1,6 +1,7 @@
 #include "editor/forms/tform9gleichezeilen.h"
 
 #include "editor/zeilenwerkzeuge.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -57,8 +58,7 @@ void TForm9gleicheZeilen::zeigen(QByteArrayView text)
     Memo1->setReadOnly(true);
     Memo1->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, maske);
     Memo1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
-    show();
-    raise();
+    kelvo::nachVorne(this);
     // The list opens at its first line and column: a hidden control may have scrolled its
     // caret into a view of the wrong size.
     Memo1->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0L);

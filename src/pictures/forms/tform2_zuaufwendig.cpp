@@ -3,6 +3,7 @@
 #include "core/explorer.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/forms/tform2kl.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,7 +99,9 @@ QString Tform2_zuaufwendig::megabyteText(qint64 bytes)
 
 void Tform2_zuaufwendig::showEvent(QShowEvent* e)
 {
-    move((kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 25, 0);
+    const QRect frei = kelvo::verfuegbareFlaeche(this);
+    move(frei.left() + (kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 25,
+         frei.top());
     QDialog::showEvent(e);
 }
 

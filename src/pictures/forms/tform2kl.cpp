@@ -1,5 +1,7 @@
 #include "pictures/forms/tform2kl.h"
 
+#include "widgets/fenstereinpassen.h"
+#include "widgets/fliesslayout.h"
 #include "widgets/fokus.h"
 
 #include "core/bildhilfen.h"
@@ -249,8 +251,8 @@ TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
     auto* zeilen = new QVBoxLayout(Panel1);
     zeilen->setContentsMargins(4, 3, 4, 3);
     zeilen->setSpacing(2);
-    auto* reihe = new QHBoxLayout;
-    reihe->setSpacing(4);
+    // On a narrow screen the buttons go on in a second row; the window keeps its size.
+    auto* reihe = new Fliesslayout(nullptr, 4);
     zeilen->addLayout(reihe);
 
     auto werkzeug = [&](QToolButton*& k, const char* name, const QIcon& symbol,
@@ -296,7 +298,6 @@ TForm2kl::TForm2kl(QWidget* parent) : QDialog(parent)
     werkzeug(SP_rechts, "SP_rechts", drehsymbol(false), QStringLiteral("Rechts drehen um 90°"));
     knopf(Button4, "Button4", QStringLiteral("Drucken"), QString());
     knopf(B_loeschen, "B_loeschen", QStringLiteral("Löschden"), QString());
-    reihe->addStretch(1);
 
     L_groesse = new QLabel(QStringLiteral("Größe des Bildes in Pixel"), Panel1);
     L_groesse->setObjectName(QStringLiteral("L_groesse"));
@@ -384,7 +385,9 @@ void TForm2kl::zeigen(const QImage& bild, QSize voll, const QString& pfad)
     Image1->setzen(anzeige);
 
     if (Vorschau_erstmals) {
-        move((kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 15, 0);
+        const QRect frei = kelvo::verfuegbareFlaeche(this);
+        move(frei.left() + (kelvo::explorer() ? kelvo::explorer()->fensterbreite() : 0) + 15,
+             frei.top());
         Vorschau_erstmals = false;
     }
     setWindowTitle(QStringLiteral("Bildvorschau    ") + pfad);
@@ -406,7 +409,8 @@ void TForm2kl::knoepfeFreigeben()
     Button2->setEnabled(bool(kelvo::fensterdienste().dateiOriginalgroesse));
     B_Bild_bearbeiten->setEnabled(bool(kelvo::fensterdienste().bildschneidenOeffnen));
     Button4->setEnabled(bool(kelvo::fensterdienste().druckenOeffnen));
-    BB_alle_ausg_bilder_speichern->setEnabled(kelvo::fensterdienste().speichernOeffnen && kelvo::fensterdienste().stapelOeffnen);
+    BB_alle_ausg_bilder_speichern->setEnabled(kelvo::fensterdienste().speichernOeffnen &&
+                                              kelvo::fensterdienste().stapelOeffnen);
 }
 
 void TForm2kl::showEvent(QShowEvent* e)

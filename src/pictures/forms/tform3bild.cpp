@@ -188,6 +188,11 @@ TForm3bild::TForm3bild(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     B_farbe->setToolTip(QStringLiteral("Heller, Röter etc. Drehung um 0,1° etc."));
     beschriftung(L_masse_des_ausgeschnittenen, "L_masse_des_ausgeschnittenen",
                  QStringLiteral("Breite und Höhe des ausgeschnittenen"));
+    // The measures take the room the buttons leave; they never push the bar past the screen.
+    L_masse_des_ausgeschnittenen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    L_masse_des_ausgeschnittenen->setMinimumWidth(
+        L_masse_des_ausgeschnittenen->fontMetrics().horizontalAdvance(
+            QStringLiteral("00000 x 00000")));
     reihe->addStretch(1);
 
     Image1 = new kelvo::Vollbild(this);
@@ -315,7 +320,8 @@ void TForm3bild::Bildschneiden_oeffnen(const QImage& bild)
     if (Form2schwarz && parentWidget() != Form2schwarz)
         setParent(Form2schwarz, Qt::Widget);
     const QSize s = schirm();
-    Panel1->resize(s.width() + 10, T());
+    // The tool bar stays on the screen, however far the picture reaches past it.
+    Panel1->resize(std::min(s.width() + 10, kelvo::anzeigeschirm().width()), T());
     move(0, 0);
     resize(std::max(s.width() + 10, B_schneiden->x() + 100), gezeigt().height() + T() + 10);
     Bildmodus = 3;
@@ -335,6 +341,7 @@ void TForm3bild::Bildschneiden_oeffnen(const QImage& bild)
     Balken_setzen();
 
     show();
+
     raise();
     setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/dialogfenster.h"
 
+#include "widgets/fenstereinpassen.h"
 #include "widgets/fokus.h"
 
 #include <QApplication>
@@ -478,8 +479,7 @@ void TForm9einblenden::naechster()
     const auto [text, ms] = m_warteschlange.takeFirst();
     L_einblenden->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
     adjustSize();
-    show();
-    raise();
+    kelvo::nachVorne(this);
     m_uhr->start(ms);
 }
 

@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/einstellungen.h"
 #include "core/signaltoene.h"
+#include "widgets/fenstereinpassen.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -99,9 +100,7 @@ void TForm2Ini::zeigen()
     }
     Memo1->setPlainText(gezeigt.join(QLatin1Char('\n')));
     Memo1->document()->setModified(false);
-    show();
-    raise();
-    activateWindow();
+    kelvo::nachVorne(this);
     if (!m_zurueckgehalten.isEmpty()) {
         QString text;
         for (const auto& zurueck : std::as_const(m_zurueckgehalten))

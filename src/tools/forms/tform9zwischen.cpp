@@ -3,6 +3,7 @@
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "tools/zwischenablagen.h"
+#include "widgets/fenstereinpassen.h"
 #include "widgets/knopf.h"
 
 #include <QApplication>
@@ -149,9 +150,7 @@ void TForm9zwischen::Zwischenablagen_zeigen()
         r.moveCenter(schirm->availableGeometry().center());
         move(r.topLeft());
     }
-    show();
-    raise();
-    activateWindow();
+    kelvo::nachVorne(this);
 }
 
 void TForm9zwischen::speichern(int i)

@@ -1,12 +1,12 @@
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
 #include "core/dateiklassen.h"
 #include "core/einstellungen.h"
 #include "core/explorer.h"
-#include "app/forms/form1.h"
-#include "app/forms/formulare.h"
 #include "core/programm.h"
+#include "fensterhilfen.h"
 #include "pictures/aktuelles_bild.h"
 #include "pictures/bilddatei.h"
-#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QApplication>
@@ -60,7 +60,8 @@ protected:
 
     TForm1& f = *Form1;
     // The preview and the editor windows install these; tests replace them for a while.
-    const std::function<void(const QString&)> m_vorschau = kelvo::fensterdienste().bildvorschauAnzeigen;
+    const std::function<void(const QString&)> m_vorschau =
+        kelvo::fensterdienste().bildvorschauAnzeigen;
     const std::function<void(int)> m_editorschrift = kelvo::fensterdienste().editorschriftSetzen;
 
     // A folder of b pictures and n other files.
@@ -730,16 +731,38 @@ TEST_F(Explorertest, BeimStartErscheintDerGemerkteOrdner)
         EXPECT_EQ(neu.DirectoryEdit1->text(), o);
         EXPECT_EQ(aktueller_Ordner(), o);
     }
-    // Without a remembered folder nothing is shown; the first paint applies the stored font.
+    // Without a remembered folder (the first start) the user's picture folder is shown, the
+    // tree open down to it; the first paint applies the stored font.
     ASSERT_TRUE(kelvo::textdateiSchreiben(Ini_Dateiname(), {"Schriftgroesse=14"}));
+    const QByteArray altHome = qgetenv("HOME"), altKonfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", t.ordner("heim").toUtf8());
+    qputenv("XDG_CONFIG_HOME", t.ordner("heim/.config").toUtf8());
+    t.datei("heim/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    const QString fotos = ordnerMit("heim/Fotos", 2, 0);
     {
         TForm1 neu;
-        EXPECT_EQ(neu.ListBox_Bild->anzahl(), 0);
-        EXPECT_TRUE(neu.ShellTreeView1->selectedItems().isEmpty());
+        EXPECT_EQ(namenIn(neu.ListBox_Bild), QStringList({"bild00.jpg", "bild01.jpg"}));
+        EXPECT_EQ(neu.DirectoryEdit1->text(), fotos);
+        QTreeWidgetItem* knoten = neu.ShellTreeView1->currentItem();
+        ASSERT_NE(knoten, nullptr);
+        EXPECT_EQ(knoten->text(0), "Fotos");
+        EXPECT_EQ(knoten->parent()->text(0), "heim");
+        EXPECT_TRUE(knoten->parent()->isExpanded());
         neu.show();
         EXPECT_TRUE(warteBis([&] { return neu.B_plus->text() == "-"; }));
         EXPECT_EQ(neu.ListBox_Text->font().pointSize(), 14);
     }
+    // No picture folder: the home folder.
+    ASSERT_TRUE(QDir(fotos).removeRecursively());
+    {
+        TForm1 neu;
+        EXPECT_EQ(neu.DirectoryEdit1->text(), t.pfad("heim/"));
+    }
+    qputenv("HOME", altHome);
+    if (altKonfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", altKonfig);
     f.Schrift_setzen(0);
     // The main window of the program is the explorer again.
     Ordner_zeigen(o);

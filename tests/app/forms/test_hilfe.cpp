@@ -151,9 +151,9 @@ TEST_F(Hilfe, AnleitungNebenDemHauptfenster)
     TForm1hilfe& h = *Form1hilfe;
     ASSERT_TRUE(h.isVisible());
     EXPECT_FALSE(h.isModal());
-    const int w = Form1->width();
-    EXPECT_EQ(h.pos(), QPoint(w + 20, 0));
-    EXPECT_EQ(h.size(), QSize(1920 - w - 20, 1080 - 150));
+    // The frame, title bar included, lies beside the main window's frame on the screen.
+    const int links = Form1->frameGeometry().right() + 1 + 20;
+    EXPECT_EQ(h.frameGeometry(), QRect(links, 0, 1920 - links, 1080 - 150));
     EXPECT_EQ(h.windowTitle(), QStringLiteral("Anleitung"));
     EXPECT_EQ(h.Label5->text(), QStringLiteral("Mit dem [+]-Knopf (siehe links oben) können Sie "
                                                "die Schrift des Dateienexolprers  vergrößern."));

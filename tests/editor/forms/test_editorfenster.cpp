@@ -254,9 +254,15 @@ TEST_F(Editorfenster, GrosseSeiteKommtByteFuerByteZurueck)
             referenzen += QByteArray(e.referenz) + ' ';
     }
     ASSERT_GT(referenzen.count('&'), 150);
-    const QList<QByteArray> fremd = {mitNul("\0"),     "\xE4",         "\xC3",
-                                     "\xF4\x8F\xBA\x80", "\xED\xA0\x80", "\xFF\xFE",
-                                     "\xE6\xBC\xA2",    "\xF0\x9F\x98\x80", "\t"};
+    const QList<QByteArray> fremd = {mitNul("\0"),
+                                     "\xE4",
+                                     "\xC3",
+                                     "\xF4\x8F\xBA\x80",
+                                     "\xED\xA0\x80",
+                                     "\xFF\xFE",
+                                     "\xE6\xBC\xA2",
+                                     "\xF0\x9F\x98\x80",
+                                     "\t"};
     QByteArray seite = "<body>\r\n";
     for (int i = 0; seite.size() < 5'000'000; ++i) {
         seite += "<p>" + QByteArray::number(i) + ' ' + fremd[i % fremd.size()] + ' ';
@@ -608,3 +614,16 @@ TEST_F(Editorfenster, ByteansichtZeigtAlleBytes)
 }
 
 } // namespace
+
+TEST_F(Editorfenster, MinimierterEditorKommtMitDerGeoeffnetenDateiNachVorne)
+{
+    ed->show();
+    ed->showMinimized();
+    ASSERT_TRUE(ed->isMinimized());
+    const QString pfad = t.datei("brief.txt", "Hallo\r\n");
+    ed->Datei_laden(pfad);
+    EXPECT_FALSE(ed->isMinimized());
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->editortext(), "Hallo");
+    EXPECT_EQ(ed->windowTitle(), pfad);
+}
