@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -249,6 +252,7 @@ void TForm3auffestplatte::Button2Click()
                                            E_weglassen->text(),
                                            CheckBox1->isChecked()};
     kelvo::Sicherungsstand* stand = m_stand.get();
+    m_auftrag = auftrag;
     m_lauf = QThread::create(
         [this, auftrag, stand] { m_ganz = kelvo::Ordner_sichern(auftrag, *stand, m_stopp); });
     connect(m_lauf, &QThread::finished, this, &TForm3auffestplatte::laufAbschliessen);
@@ -281,6 +285,12 @@ void TForm3auffestplatte::laufAbschliessen()
     m_lauf = nullptr;
     standZeigen();
     L_start->setText(m_stopp || !m_ganz ? QStringLiteral("Abbruch") : QStringLiteral("Fertig"));
+    // A whole run is what the site check compares the pages with; a stopped one copied a part.
+    struct stat st {
+    };
+    if (!m_stopp && m_ganz && ::stat(QFile::encodeName(m_auftrag.zielWurzel).constData(), &st) == 0)
+        kelvo::sicherungVermerken(
+            {m_auftrag, kelvo::plattform().jetzt().toSecsSinceEpoch(), quint64(st.st_dev)});
     Button3->setEnabled(false);
     Button2->setEnabled(true);
     emit laufBeendet();

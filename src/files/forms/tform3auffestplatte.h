@@ -84,6 +84,7 @@ private:
     QThread* m_lauf = nullptr;
     QTimer* m_takt = nullptr;
     std::unique_ptr<kelvo::Sicherungsstand> m_stand;
+    kelvo::Sicherungsauftrag m_auftrag;
     std::atomic<bool> m_stopp{false};
     bool m_ganz = false;
 };

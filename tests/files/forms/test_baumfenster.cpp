@@ -1,10 +1,10 @@
 // The two windows that walk a folder tree: the file search and the copy to another drive.
 
 #include "core/explorer.h"
+#include "fensterhilfen.h"
 #include "files/forms/tform3auffestplatte.h"
 #include "files/forms/tform9loeschen.h"
 #include "files/forms/tform9suchen.h"
-#include "fensterhilfen.h"
 #include "testordner.h"
 
 #include <QApplication>
@@ -269,4 +269,10 @@ TEST_F(Festplattenfenster, KopiertInZusatzordnerUndZeigtDenBericht)
     EXPECT_TRUE(QFileInfo::exists(ziel + "/u/b.txt")) << ziel.toStdString();
     EXPECT_TRUE(f->Button2->isEnabled());
     EXPECT_FALSE(f->Button3->isEnabled());
+    // Remembered for the site check: the folder, and the time from the platform's clock.
+    const auto vermerk = kelvo::letzteSicherung();
+    ASSERT_TRUE(vermerk);
+    EXPECT_EQ(vermerk->auftrag.ordner, ordner);
+    EXPECT_EQ(vermerk->auftrag.zusatzordner, zusatz);
+    EXPECT_EQ(vermerk->ende, p.jetzt().toSecsSinceEpoch());
 }
