@@ -11,7 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace kelvo
 {
@@ -61,6 +63,27 @@ QString megabyte(qint64 bytes)
         .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// aufgabe(i) for every i below n, spread over the processor's cores; ends early on stopp.
+void parallel(qsizetype n, const std::atomic<bool>& stopp,
+              const std::function<void(qsizetype)>& aufgabe)
+{
+    std::atomic<qsizetype> naechste{0};
+    const auto arbeiten = [&] {
+        for (qsizetype i; (i = naechste.fetch_add(1)) < n;) {
+            if (stopp.load(std::memory_order_relaxed))
+                return;
+            aufgabe(i);
+        }
+    };
+    const unsigned kerne = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> helfer;
+    for (unsigned k = 1; k < kerne && qsizetype(k) < n; ++k)
+        helfer.emplace_back(arbeiten);
+    arbeiten();
+    for (std::thread& h : helfer)
+        h.join();
+}
+
 struct Fundstelle {
     QString seite;
     int zeile = 0;
@@ -83,12 +106,27 @@ public:
         if (!dateienSammeln())
             return abgebrochen();
         const int n = int(m_seiten.size());
-        for (int i = 0; i < n; ++i) {
+        // Read and parsed side by side in blocks; the links are looked up in page order.
+        constexpr int block = 64;
+        for (int anfang = 0; anfang < n; anfang += block) {
+            if (fortschritt)
+                fortschritt(anfang, n);
+            const int ende = std::min(n, anfang + block);
+            std::vector<QList<Seitenlink>> links(size_t(ende - anfang));
+            // One byte each: threads write them side by side.
+            std::vector<char> gelesen(links.size());
+            parallel(ende - anfang, m_stopp, [&](qsizetype i) {
+                gelesen[size_t(i)] = linksLesen(m_seiten.at(anfang + i), links[size_t(i)]);
+            });
             if (m_stopp.load(std::memory_order_relaxed))
                 return abgebrochen();
-            if (fortschritt && i % 50 == 0)
-                fortschritt(i, n);
-            seiteLesen(m_seiten[i]);
+            for (int i = anfang; i < ende; ++i) {
+                if (gelesen[size_t(i - anfang)])
+                    linksPruefen(m_seiten[i], links[size_t(i - anfang)]);
+                else
+                    m_e.fehler.append(relativ(m_seiten[i]) +
+                                      QStringLiteral(" | kann nicht gelesen werden"));
+            }
         }
         if (fortschritt)
             fortschritt(n, n);
@@ -144,18 +182,21 @@ private:
         return ganz;
     }
 
-    void seiteLesen(const QString& seite)
+    // Runs on any thread.
+    static bool linksLesen(const QString& seite, QList<Seitenlink>& links)
     {
         QFile datei(seite);
         QByteArray bytes;
-        if (!datei.open(QIODevice::ReadOnly) || (bytes = datei.readAll()).isNull()) {
-            m_e.fehler.append(relativ(seite) + QStringLiteral(" | kann nicht gelesen werden"));
-            return;
-        }
+        if (!datei.open(QIODevice::ReadOnly) || (bytes = datei.readAll()).isNull())
+            return false;
+        links = endung(seite) == QLatin1String("css") ? stillinks(QString::fromUtf8(alsUtf8(bytes)))
+                                                      : seitenlinks(alsUtf8(bytes));
+        return true;
+    }
+
+    void linksPruefen(const QString& seite, const QList<Seitenlink>& links)
+    {
         const QString ordner = seite.left(seite.lastIndexOf(QLatin1Char('/')));
-        const QList<Seitenlink> links = endung(seite) == QLatin1String("css")
-                                            ? stillinks(QString::fromUtf8(alsUtf8(bytes)))
-                                            : seitenlinks(alsUtf8(bytes));
         QSet<std::pair<int, QString>> gemeldet;
         for (const Seitenlink& link : links) {
             const QString ziel = lokalesZiel(link.wert, ordner, m_wurzel);
@@ -217,16 +258,24 @@ private:
     {
         if (!m_a.bild)
             return true;
+        QStringList bilder;
         for (auto it = m_verlinkt.cbegin(); it != m_verlinkt.cend(); ++it) {
-            if (m_stopp.load(std::memory_order_relaxed))
-                return false;
-            const QString& bild = it.key();
-            if (!istPixelbild(endung(bild)))
-                continue;
-            const Bildangaben b = m_a.bild(bild);
+            if (istPixelbild(endung(it.key())))
+                bilder.append(it.key());
+        }
+        // Each header is a file of its own to open: side by side they take half the time.
+        std::vector<Bildangaben> angaben(size_t(bilder.size()));
+        parallel(bilder.size(), m_stopp,
+                 [&](qsizetype i) { angaben[size_t(i)] = m_a.bild(bilder.at(i)); });
+        if (m_stopp.load(std::memory_order_relaxed))
+            return false;
+        for (qsizetype i = 0; i < bilder.size(); ++i) {
+            const QString& bild = bilder[i];
+            const Bildangaben& b = angaben[size_t(i)];
+            const Fundstelle stelle = m_verlinkt.value(bild);
             const qint64 bytes = m_groessen.value(bild);
             const QString wo = QStringLiteral(", verlinkt in %1, Zeile %2")
-                                   .arg(relativ(it->seite), QString::number(it->zeile));
+                                   .arg(relativ(stelle.seite), QString::number(stelle.zeile));
             QStringList zuGross;
             if (std::max(b.groesse.width(), b.groesse.height()) > bildkantenGrenze)
                 zuGross.append(
@@ -234,12 +283,12 @@ private:
             if (bytes > bildbytesGrenze)
                 zuGross.append(megabyte(bytes) + QStringLiteral(" MB"));
             if (!zuGross.isEmpty())
-                melden(Befundart::GrossesBild, bild, *it,
+                melden(Befundart::GrossesBild, bild, stelle,
                        QStringLiteral("Bild zu groß (%1): %2")
                                .arg(zuGross.join(QStringLiteral(", ")), relativ(bild)) +
                            wo);
             if (b.ortsangaben)
-                melden(Befundart::BildMitOrt, bild, *it,
+                melden(Befundart::BildMitOrt, bild, stelle,
                        QStringLiteral("Bild mit Ortsangaben (GPS): ") + relativ(bild) + wo);
         }
         return true;
