@@ -2,10 +2,12 @@
 // Shared by the picture batch benchmarks: a platform that answers every question
 // the same way without showing anything, photo folders made of hard links, and medians.
 
+#include "core/stapel.h"
 #include "platform/plattform.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -50,12 +52,21 @@ public:
     QString programmdatei() const override { return QDir::tempPath() + QStringLiteral("/kelvo"); }
     void wavSpielen(const QByteArray&) override {}
     QDateTime jetzt() const override { return QDateTime::currentDateTime(); }
-    void ereignisseVerarbeiten() override {}
     void warten(int) override {}
     QList<QRect> bildschirme() const override { return {QRect(0, 0, 1920, 1080)}; }
 };
 
 // The first n JPEG photos of quelle by name.
+// A run started by a command, to its end; a command that ended at a question started none.
+inline void bisZumEnde(const kelvo::Stapellauf& lauf)
+{
+    if (!lauf.laeuft())
+        return;
+    QEventLoop schleife;
+    QObject::connect(&lauf, &kelvo::Stapellauf::beendet, &schleife, &QEventLoop::quit);
+    schleife.exec();
+}
+
 inline QStringList fotos(const QString& quelle, int n)
 {
     QStringList namen = QDir(quelle).entryList(

@@ -48,7 +48,6 @@ public:
     QString programmdatei() const override { return programm; }
     void wavSpielen(const QByteArray&) override {}
     QDateTime jetzt() const override { return QDateTime(QDate(2016, 5, 20), QTime(10, 37)); }
-    void ereignisseVerarbeiten() override {}
     void warten(int) override {}
     QList<QRect> bildschirme() const override { return {QRect(0, 0, 1920, 1080)}; }
 };

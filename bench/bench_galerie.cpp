@@ -58,7 +58,9 @@ int main(int argc, char** argv)
         // Ja to the gallery, Nein to the equal widths.
         plattform.antworten = {true, false};
         uhr.restart();
-        kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, galerie, {});
+        kelvo::Stapellauf stapel;
+        kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, galerie, {}, stapel);
+        bench::bisZumEnde(stapel);
         kelvoMs.push_back(double(uhr.nsecsElapsed()) / 1e6);
         if (!plattform.meldungen.isEmpty()) {
             std::fprintf(stderr, "Meldung: %s\n", qPrintable(plattform.meldungen.join('\n')));

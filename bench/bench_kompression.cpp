@@ -70,7 +70,9 @@ int main(int argc, char** argv)
         bench::ordnerFuellen(quelle, namen, ordner);
         Kompressionsqualitaet = QStringLiteral("80");
         uhr.restart();
-        kelvo::JPG_Bilder_komprimieren(ordner, namen, {});
+        kelvo::Stapellauf stapel;
+        kelvo::JPG_Bilder_komprimieren(ordner, namen, {}, stapel);
+        bench::bisZumEnde(stapel);
         kelvoMs.push_back(double(uhr.nsecsElapsed()) / 1e6);
         if (!plattform.meldungen.isEmpty()) {
             std::fprintf(stderr, "Meldung: %s\n", qPrintable(plattform.meldungen.join('\n')));

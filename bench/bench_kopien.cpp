@@ -75,7 +75,12 @@ int main(int argc, char** argv)
 
         QDir(kelvoOrdner).removeRecursively();
         uhr.restart();
-        const kelvo::Kopienbericht b = kelvo::kopienSchreiben(quellen, kelvoOrdner, regel, {});
+        kelvo::Kopienbericht b;
+        kelvo::Kopienumgebung u;
+        u.ende = [&b](const kelvo::Kopienbericht& bericht) { b = bericht; };
+        kelvo::Stapellauf stapel;
+        kelvo::kopienSchreiben(quellen, kelvoOrdner, regel, u, stapel);
+        bench::bisZumEnde(stapel);
         kelvoMs.push_back(double(uhr.nsecsElapsed()) / 1e6);
         if (!b.fehler.isEmpty() || b.geschrieben != quellen.size()) {
             std::fprintf(stderr, "Fehler: %s\n", qPrintable(b.fehler.join('\n')));

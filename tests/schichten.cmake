@@ -3,6 +3,9 @@
 #
 # Layers, bottom to top. A folder may include its own headers and those listed for it; the
 # lists form no circle, so no include circle can arise between folders.
+# bild/ is the picture processing that kelvohh shares: plain C++, no Qt header at all.
+set(erlaubt_bild "")
+set(ohne_qt bild)
 set(erlaubt_platform "")
 set(erlaubt_core "platform")
 set(erlaubt_widgets "core;platform")
@@ -11,6 +14,7 @@ foreach(sub pictures editor files tools app)
   set(erlaubt_${sub} "core;platform")
   set(erlaubt_${sub}/forms "${sub};core;platform;widgets")
 endforeach()
+list(APPEND erlaubt_pictures bild)
 set(erlaubt_app/forms "app;core;platform;platform/forms;widgets;pictures;pictures/forms;editor;editor/forms;files;files/forms;tools;tools/forms")
 
 if(NOT SRC)
@@ -28,6 +32,14 @@ foreach(datei ${dateien})
     message(SEND_ERROR "${datei}: folder '${ordner}' has no place in the layers (tests/schichten.cmake)")
     math(EXPR fehler "${fehler} + 1")
     continue()
+  endif()
+  list(FIND ohne_qt ${ordner} qtfrei)
+  if(NOT qtfrei EQUAL -1)
+    file(STRINGS ${SRC}/${datei} qt REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+    if(qt)
+      message(SEND_ERROR "${datei}: includes Qt (${qt}); ${ordner}/ is shared with kelvohh, which links no Qt")
+      math(EXPR fehler "${fehler} + 1")
+    endif()
   endif()
   file(STRINGS ${SRC}/${datei} zeilen REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(zeile ${zeilen})

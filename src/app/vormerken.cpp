@@ -6,10 +6,12 @@
 #include "core/einstellungen.h"
 #include "core/programm.h"
 #include "core/signaltoene.h"
-#include "platform/plattform.h"
+#include "core/stapel.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace kelvo
 {
@@ -38,35 +40,116 @@ void ladenFallsVorhanden(Vormerkart art)
         vormerkliste(art) = zeilen;
 }
 
-// Copies or moves one marked file. Returns false on the same-folder error (the batch stops).
-bool einfuegenEinzeln(const QString& quelle, const QString& zielordner, bool verschieben)
+// One marked file, before its bytes are copied.
+enum class Schritt {
+    // The batch stops (the same-folder error).
+    Abbruch,
+    // Nothing to copy: the file is where it belongs, moved by a rename, or could not be copied.
+    Erledigt,
+    // Its bytes go to ziel.
+    Kopieren,
+};
+
+// The questions and checks of one file on this thread; a rename is done at once.
+Schritt vorbereiten(const QString& quelle, const QString& zielordner, bool verschieben,
+                    QString& ziel)
 {
-    const QString ziel = zielordner + nameVon(quelle);
+    ziel = zielordner + nameVon(quelle);
     // A folder reached through a symbolic link is the same folder under another name; copied
     // onto itself and then deleted, the file would be gone.
     if (ordnerVon(quelle) == ordnerVon(ziel) || selbeDatei(ordnerVon(quelle), ordnerVon(ziel))) {
         Fehler(QStringLiteral("Sie können die Dateien nicht in den selben Order kopieren."));
-        return false;
+        return Schritt::Abbruch;
     }
     // The same file under two names (a hard link, a linked file) stays as it is.
     if (selbeDatei(quelle, ziel)) {
         Info(QStringLiteral("Datei \"") + quelle + QStringLiteral("\" ist dieselbe Datei wie \"") +
              ziel + QStringLiteral("\" und bleibt, wo sie ist."));
-        return true;
-    }
-    if (!verschieben) {
-        Datei_kopieren_mit_Frage(quelle, ziel);
-        return true;
+        return Schritt::Erledigt;
     }
     // A plain rename never replaces a file; an existing target or another file system goes
     // through the copy with its overwrite decision, and the source goes only after a whole copy.
-    if (umbenennenOhneErsetzen(quelle, ziel))
-        return true;
-    if (Datei_kopieren_mit_Frage(quelle, ziel) && !QFile::remove(quelle))
-        Fehler(QStringLiteral("Datei \"") + quelle +
-               QStringLiteral("\" wurde nur kopiert, nicht verschoben: sie konnte an ihrem alten "
-                              "Ort nicht gelöscht werden."));
-    return true;
+    if (verschieben && umbenennenOhneErsetzen(quelle, ziel))
+        return Schritt::Erledigt;
+    return Kopie_vorbereiten(quelle, ziel) ? Schritt::Kopieren : Schritt::Erledigt;
+}
+
+// A paste once its questions are answered: one file after another, each asked about on this
+// thread and copied on a worker of the run.
+struct Einfuegelauf {
+    bool bilder = false;
+    bool verschieben = false;
+    QString zielordner;
+    QStringList liste;
+    std::function<void(const QString&)> fortschritt;
+    std::function<void(bool)> ende;
+    double gemerkteTonlaenge = 0;
+    int naechste = 0;
+
+    static void weiter(const std::shared_ptr<Einfuegelauf>& e, Stapellauf& lauf);
+    void abschliessen(bool ganz);
+    // After each file handled.
+    void tonKuerzen() const
+    {
+        // The tones of a stored overwrite decision stay short during the batch.
+        if (!bilder && Tonlaenge > gemerkteTonlaenge / 32)
+            Tonlaenge = gemerkteTonlaenge / 8;
+    }
+};
+
+void Einfuegelauf::weiter(const std::shared_ptr<Einfuegelauf>& e, Stapellauf& lauf)
+{
+    while (e->naechste < e->liste.size()) {
+        const QString quelle = e->liste[e->naechste++];
+        if (e->bilder && e->fortschritt)
+            e->fortschritt(nameVon(quelle));
+        QString ziel;
+        switch (vorbereiten(quelle, e->zielordner, e->verschieben, ziel)) {
+        case Schritt::Abbruch:
+            e->abschliessen(false);
+            return;
+        case Schritt::Erledigt:
+            e->tonKuerzen();
+            continue;
+        case Schritt::Kopieren:
+            break;
+        }
+        Stapelauftrag kopie;
+        kopie.anzahl = 1;
+        kopie.threads = 1;
+        kopie.arbeit = [quelle, ziel](int) {
+            return dateiKopieren(quelle, ziel) ? QString() : QStringLiteral("[1]");
+        };
+        kopie.ende = [e, &lauf, quelle](const Stapelergebnis& ergebnis) {
+            // Stopped before the copy began (the program ends).
+            if (ergebnis.erledigt == 0) {
+                e->abschliessen(false);
+                return;
+            }
+            if (!ergebnis.fehler.isEmpty())
+                Kopie_misslungen();
+            else if (e->verschieben && !QFile::remove(quelle))
+                Fehler(QStringLiteral("Datei \"") + quelle +
+                       QStringLiteral("\" wurde nur kopiert, nicht verschoben: sie konnte an "
+                                      "ihrem alten Ort nicht gelöscht werden."));
+            e->tonKuerzen();
+            weiter(e, lauf);
+        };
+        lauf.starten(std::move(kopie));
+        return;
+    }
+    e->abschliessen(true);
+}
+
+void Einfuegelauf::abschliessen(bool ganz)
+{
+    if (!bilder) {
+        Tonlaenge = gemerkteTonlaenge;
+        if (ganz)
+            Ueberschreibmodus = 0;
+    }
+    if (ende)
+        ende(ganz);
 }
 
 } // namespace
@@ -101,10 +184,15 @@ void vormerken(Vormerkart art, const QStringList& pfade)
            namen);
 }
 
-bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,
+void vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,
+                          Stapellauf& lauf, const std::function<void(bool)>& ende,
                           const std::function<void(const QString&)>& fortschritt)
 {
     const bool bilder = art == Vormerkart::Bilder;
+    const auto nichts = [&ende] {
+        if (ende)
+            ende(false);
+    };
     if (!bilder)
         Ueberschreibmodus = 0;
     ladenFallsVorhanden(art);
@@ -112,7 +200,8 @@ bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool versch
     if (liste.isEmpty()) {
         Fehler(bilder ? QStringLiteral("Sie haben noch keine Bilder vorgemerkt.")
                       : QStringLiteral("Sie haben noch keine Dateien vorgemerkt."));
-        return false;
+        nichts();
+        return;
     }
     QString listentext;
     for (const QString& pfad : liste)
@@ -120,36 +209,26 @@ bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool versch
     const QString details = bilder ? listentext
                                    : QStringLiteral("In den Ordner \"") + zielordner +
                                          QStringLiteral("\" werden eingefügt.\r\n") + listentext;
-    if (!Frage(QStringLiteral("Sollen die vorgemerkten Dateien hier eingefügt werden"), details))
-        return false;
-    if (verschieben &&
-        !Frage(QStringLiteral("Wirklich verschieben?"),
-               bilder ? QStringLiteral("Die Origi  nalbilder werden gelöscht!. Sie sind dann "
-                                       "nur noch im neuen Ordner.")
-                      : QStringLiteral("Die Originalbilder werden gelöscht!. Sie sind dann nur "
-                                       "noch im neuen Ordner.")))
-        return false;
+    if (!Frage(QStringLiteral("Sollen die vorgemerkten Dateien hier eingefügt werden"), details) ||
+        (verschieben &&
+         !Frage(QStringLiteral("Wirklich verschieben?"),
+                bilder ? QStringLiteral("Die Origi  nalbilder werden gelöscht!. Sie sind dann "
+                                        "nur noch im neuen Ordner.")
+                       : QStringLiteral("Die Originalbilder werden gelöscht!. Sie sind dann nur "
+                                        "noch im neuen Ordner.")))) {
+        nichts();
+        return;
+    }
 
-    const double gemerkteTonlaenge = Tonlaenge;
-    for (const QString& quelle : liste) {
-        if (bilder && fortschritt) {
-            fortschritt(nameVon(quelle));
-            plattform().ereignisseVerarbeiten();
-        }
-        if (!einfuegenEinzeln(quelle, zielordner, verschieben)) {
-            if (!bilder)
-                Tonlaenge = gemerkteTonlaenge;
-            return false;
-        }
-        // The tones of a stored overwrite decision stay short during the batch.
-        if (!bilder && Tonlaenge > gemerkteTonlaenge / 32)
-            Tonlaenge = gemerkteTonlaenge / 8;
-    }
-    if (!bilder) {
-        Tonlaenge = gemerkteTonlaenge;
-        Ueberschreibmodus = 0;
-    }
-    return true;
+    const auto e = std::make_shared<Einfuegelauf>();
+    e->bilder = bilder;
+    e->verschieben = verschieben;
+    e->zielordner = zielordner;
+    e->liste = liste;
+    e->fortschritt = fortschritt;
+    e->ende = ende;
+    e->gemerkteTonlaenge = Tonlaenge;
+    Einfuegelauf::weiter(e, lauf);
 }
 
 } // namespace kelvo

@@ -10,6 +10,8 @@
 namespace kelvo
 {
 
+class Stapellauf;
+
 enum class Vormerkart { Bilder, Texte };
 
 // The list in memory (vorgemerkte_Bilder or vorgemerkte_Texte).
@@ -22,10 +24,13 @@ QString vormerkdatei(Vormerkart art);
 void vormerken(Vormerkart art, const QStringList& pfade);
 
 // Pastes the marks of that kind into zielordner (with trailing separator), as copies or by
-// moving, with the questions and messages of the paste commands. fortschritt is told each
-// file name before it is handled (pictures only). Returns true when the folder's lists
-// need a refresh (the batch ran to its end).
-bool vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,
+// moving, with the questions and messages of the paste commands: each file is asked about on
+// this thread and its bytes are copied on a worker of lauf, one file after another, so the
+// call returns while they go. fortschritt is told each file name before it is handled
+// (pictures only). ende comes once, with true when the folder's lists need a refresh (the batch
+// ran to its end); it may come before the call returns, with lauf never started.
+void vorgemerkteEinfuegen(Vormerkart art, const QString& zielordner, bool verschieben,
+                          Stapellauf& lauf, const std::function<void(bool)>& ende,
                           const std::function<void(const QString&)>& fortschritt = {});
 
 } // namespace kelvo

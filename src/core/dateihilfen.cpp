@@ -121,7 +121,7 @@ bool Datei_verschieben(const QString& quelle, QString ziel)
     return ok;
 }
 
-bool Datei_kopieren_mit_Frage(const QString& quelle, QString ziel)
+bool Kopie_vorbereiten(const QString& quelle, QString& ziel)
 {
     schreibbarMachen(quelle);
     freier_Zielname(ziel);
@@ -133,8 +133,20 @@ bool Datei_kopieren_mit_Frage(const QString& quelle, QString ziel)
         Fehler(QStringLiteral("Datei konnte nicht kopiert werden[2]"));
         return false;
     }
+    return true;
+}
+
+void Kopie_misslungen()
+{
+    Fehler(QStringLiteral("Datei konnte nicht kopiert werden[1]"));
+}
+
+bool Datei_kopieren_mit_Frage(const QString& quelle, QString ziel)
+{
+    if (!Kopie_vorbereiten(quelle, ziel))
+        return false;
     if (!dateiKopieren(quelle, ziel)) {
-        Fehler(QStringLiteral("Datei konnte nicht kopiert werden[1]"));
+        Kopie_misslungen();
         return false;
     }
     return true;

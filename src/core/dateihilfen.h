@@ -36,6 +36,11 @@ bool Datei_verschieben(const QString& quelle, QString ziel);
 // and replaces an existing file only atomically. Makes quelle writable first. Failures are
 // shown with Fehler; returns whether the copy was made.
 bool Datei_kopieren_mit_Frage(const QString& quelle, QString ziel);
+// Its two halves for a copy made on another thread: what comes before the first byte (quelle
+// made writable, the overwrite decision, which may ask, and the checks; false after the
+// message), and the message of a copy that broke off.
+bool Kopie_vorbereiten(const QString& quelle, QString& ziel);
+void Kopie_misslungen();
 
 namespace kelvo
 {

@@ -1,116 +1,176 @@
 #include "core/stapel.h"
 
+#include <QThread>
+
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
+#include <utility>
 #include <vector>
+
+namespace
+{
+
+// The failure text of an item's work; an exception counts as a failure with its text.
+QString arbeiten(const std::function<QString(int)>& arbeit, int nummer)
+{
+    try {
+        return arbeit(nummer);
+    } catch (const std::exception& e) {
+        const QString text = QString::fromLocal8Bit(e.what());
+        return text.isEmpty() ? QStringLiteral("Unbekannter Fehler") : text;
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
+} // namespace
 
 namespace kelvo
 {
 
-Stapelergebnis stapelAbarbeiten(const Stapelauftrag& auftrag)
-{
+// One batch of a run. The workers reach it through a shared pointer, so a worker that finds
+// nothing left to do may still be on its way out when the next phase begins.
+struct Stapellauf::Phase {
+    Stapelauftrag auftrag;
+    int n = 0;
+    int vorlauf = 0;
+    // Items given to the pool; each task takes the next number, or none once stopped.
+    int eingereicht = 0;
     Stapelergebnis ergebnis;
-    const int n = std::max(0, auftrag.anzahl);
-    if (n == 0)
-        return ergebnis;
-    const int kerne = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = std::min(n, auftrag.threads > 0 ? auftrag.threads : kerne);
-    const int vorlauf = std::max(1, auftrag.vorlauf > 0 ? auftrag.vorlauf : 2 * threads);
+    std::atomic<bool> selbstGestoppt{false};
 
     std::mutex sperre;
-    std::condition_variable geaendert;
-    std::vector<char> bereit(size_t(n), 0);
-    std::vector<QString> fehler(static_cast<size_t>(n));
+    // Under sperre:
+    std::vector<char> bereit;
+    std::vector<QString> fehler;
     int naechstes = 0;
     int abgeholt = 0;
     bool ende = false;
+};
 
-    std::atomic<bool> selbstGestoppt{false};
-    const auto gestoppt = [&] {
-        return selbstGestoppt.load() || (auftrag.halt && auftrag.halt->load());
-    };
-    const auto arbeiter = [&] {
-        for (;;) {
-            int nummer;
-            {
-                std::unique_lock<std::mutex> l(sperre);
-                geaendert.wait(
-                    l, [&] { return ende || naechstes >= n || naechstes < abgeholt + vorlauf; });
-                if (ende || naechstes >= n || gestoppt())
-                    return;
-                nummer = naechstes++;
-            }
-            QString text;
-            try {
-                text = auftrag.arbeit(nummer);
-            } catch (const std::exception& e) {
-                text = QString::fromLocal8Bit(e.what());
-                if (text.isEmpty())
-                    text = QStringLiteral("Unbekannter Fehler");
-            } catch (...) {
-                text = QStringLiteral("Unbekannter Fehler");
-            }
-            {
-                std::lock_guard<std::mutex> l(sperre);
-                fehler[size_t(nummer)] = text;
-                bereit[size_t(nummer)] = 1;
-            }
-            geaendert.notify_all();
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        pool.emplace_back(arbeiter);
+Stapellauf::Stapellauf(QObject* eltern) : QObject(eltern) {}
 
-    for (int nummer = 0; nummer < n; ++nummer) {
-        bool da = false;
-        bool nichtsMehr = false;
-        while (!da) {
+Stapellauf::~Stapellauf()
+{
+    m_halt = true;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+bool Stapellauf::gestoppt(const Phase& p) const
+{
+    return m_halt.load() || p.selbstGestoppt.load() || (p.auftrag.halt && p.auftrag.halt->load());
+}
+
+bool Stapellauf::starten(Stapelauftrag auftrag)
+{
+    if (m_phase || m_halt.load())
+        return false;
+    auto p = std::make_shared<Phase>();
+    p->n = std::max(0, auftrag.anzahl);
+    const int kerne = std::max(1, QThread::idealThreadCount());
+    const int threads = std::max(1, std::min(p->n, auftrag.threads > 0 ? auftrag.threads : kerne));
+    p->vorlauf = std::max(1, auftrag.vorlauf > 0 ? auftrag.vorlauf : 2 * threads);
+    p->bereit.assign(size_t(p->n), 0);
+    p->fehler.resize(size_t(p->n));
+    p->auftrag = std::move(auftrag);
+    m_pool.setMaxThreadCount(threads);
+    m_phase = p;
+    m_laeuft = true;
+    nachreichen(p);
+    // An empty batch ends from the event loop as well, after the caller has set up what ende
+    // needs.
+    if (p->n == 0)
+        QMetaObject::invokeMethod(
+            this, [this, p] { ausliefern(p); }, Qt::QueuedConnection);
+    return true;
+}
+
+void Stapellauf::anhalten()
+{
+    m_halt = true;
+    if (const std::shared_ptr<Phase> p = m_phase)
+        QMetaObject::invokeMethod(
+            this, [this, p] { ausliefern(p); }, Qt::QueuedConnection);
+}
+
+void Stapellauf::nachreichen(const std::shared_ptr<Phase>& p)
+{
+    while (p->eingereicht < p->n && p->eingereicht < p->abgeholt + p->vorlauf && !gestoppt(*p)) {
+        ++p->eingereicht;
+        m_pool.start([this, p] {
+            int nummer = -1;
             {
-                std::unique_lock<std::mutex> l(sperre);
-                geaendert.wait_for(l, std::chrono::milliseconds(auftrag.warten ? 20 : 200), [&] {
-                    return bereit[size_t(nummer)] != 0 || (gestoppt() && naechstes <= nummer);
-                });
-                da = bereit[size_t(nummer)] != 0;
-                // Stopped before this item was started: it will never come.
-                nichtsMehr = !da && gestoppt() && naechstes <= nummer;
+                std::lock_guard<std::mutex> l(p->sperre);
+                if (!p->ende && p->naechstes < p->n && !gestoppt(*p))
+                    nummer = p->naechstes++;
             }
-            if (nichtsMehr)
-                break;
-            if (!da && auftrag.warten)
-                auftrag.warten();
-        }
-        if (nichtsMehr)
-            break;
-        QString text;
-        {
-            std::lock_guard<std::mutex> l(sperre);
-            text = std::move(fehler[size_t(nummer)]);
-            abgeholt = nummer + 1;
-        }
-        geaendert.notify_all();
-        ++ergebnis.erledigt;
-        if (!text.isEmpty())
-            ergebnis.fehler.append(text);
-        // Once stopped, the items already started are still handed back: their work is done.
-        if (auftrag.fertig && !auftrag.fertig(nummer, text))
-            selbstGestoppt = true;
+            if (nummer >= 0) {
+                QString text = arbeiten(p->auftrag.arbeit, nummer);
+                std::lock_guard<std::mutex> l(p->sperre);
+                p->fehler[size_t(nummer)] = std::move(text);
+                p->bereit[size_t(nummer)] = 1;
+            }
+            // Also a task that found nothing to do reports: a stop may have come meanwhile.
+            QMetaObject::invokeMethod(
+                this, [this, p] { ausliefern(p); }, Qt::QueuedConnection);
+        });
     }
-    if (gestoppt() && ergebnis.erledigt < n)
-        ergebnis.angehalten = true;
+}
+
+void Stapellauf::ausliefern(const std::shared_ptr<Phase>& p)
+{
+    if (p != m_phase || m_imAusliefern)
+        return;
+    struct Imausliefern {
+        bool& b;
+        explicit Imausliefern(bool& x) : b(x) { b = true; }
+        ~Imausliefern() { b = false; }
+    };
+    bool zuEnde = false;
     {
-        std::lock_guard<std::mutex> l(sperre);
-        ende = true;
+        const Imausliefern sperre(m_imAusliefern);
+        for (;;) {
+            int nummer = -1;
+            QString text;
+            {
+                std::lock_guard<std::mutex> l(p->sperre);
+                if (p->abgeholt < p->naechstes) {
+                    if (!p->bereit[size_t(p->abgeholt)])
+                        break;
+                    nummer = p->abgeholt++;
+                    text = std::move(p->fehler[size_t(nummer)]);
+                } else if (p->abgeholt >= p->n || gestoppt(*p)) {
+                    // Every item started has come back, and none will start any more.
+                    p->ende = true;
+                    zuEnde = true;
+                    break;
+                } else {
+                    break;
+                }
+            }
+            ++p->ergebnis.erledigt;
+            if (!text.isEmpty())
+                p->ergebnis.fehler.append(text);
+            if (p->auftrag.fertig && !p->auftrag.fertig(nummer, text))
+                p->selbstGestoppt = true;
+            nachreichen(p);
+        }
     }
-    geaendert.notify_all();
-    for (std::thread& t : pool)
-        t.join();
-    return ergebnis;
+    if (!zuEnde)
+        return;
+    p->ergebnis.angehalten = gestoppt(*p) && p->ergebnis.erledigt < p->n;
+    // The workers no longer touch the batch's functions; they end here, on this thread, with
+    // whatever state of the caller they hold.
+    const Stapelauftrag auftrag = std::move(p->auftrag);
+    m_phase.reset();
+    if (auftrag.ende)
+        auftrag.ende(p->ergebnis);
+    if (!m_phase) {
+        m_laeuft = false;
+        emit beendet();
+    }
 }
 
 } // namespace kelvo

@@ -71,6 +71,18 @@ struct NachUtf16 {
     }
 };
 
+// Makes ziel bedarf bytes long and returns its data. Room grows by half at least, or at once to
+// the estimate of the whole output, so that a large text is moved only a few times.
+char* platzSchaffen(QByteArray& ziel, qsizetype bedarf, qsizetype schaetzung)
+{
+    if (bedarf > ziel.capacity()) {
+        ziel.reserve(std::max({bedarf, ziel.capacity() + ziel.capacity() / 2, schaetzung}));
+        grosseSeiten(ziel.data(), std::size_t(ziel.capacity()));
+    }
+    ziel.resize(bedarf);
+    return ziel.data();
+}
+
 template <bool Entitaeten, bool Zeilenenden>
 void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
 {
@@ -82,14 +94,9 @@ void kodieren(const char16_t* s, const char16_t* const ende, QByteArray& ziel)
     while (s < ende) {
         const char16_t* const blockEnde = s + std::min(block, qsizetype(ende - s));
         const qsizetype bedarf = pos + (blockEnde - s) * proEinheit + 16;
-        if (bedarf > ziel.capacity()) {
-            // Typical text needs about one and a half bytes per unit.
-            ziel.reserve(std::max({bedarf, ziel.capacity() + ziel.capacity() / 2,
-                                   pos + (ende - s) * 3 / 2 + block * proEinheit}));
-            grosseSeiten(ziel.data(), std::size_t(ziel.capacity()));
-        }
-        ziel.resize(bedarf);
-        char* const basis = ziel.data();
+        // Typical text needs about one and a half bytes per unit.
+        char* const basis =
+            platzSchaffen(ziel, bedarf, pos + (ende - s) * 3 / 2 + block * proEinheit);
         char* w = basis + pos;
         while (s < blockEnde) {
 #ifdef __SSE2__
@@ -285,14 +292,9 @@ void kodierenUtf8(const unsigned char* s, const unsigned char* const ende, QByte
     while (s < ende) {
         const unsigned char* const blockEnde = s + std::min(block, qsizetype(ende - s));
         const qsizetype bedarf = pos + (blockEnde - s) * proByte + 32;
-        if (bedarf > ziel.capacity()) {
-            // A page saved by the editor is about as long as its text.
-            ziel.reserve(std::max({bedarf, ziel.capacity() + ziel.capacity() / 2,
-                                   pos + (ende - s) * 9 / 8 + block * proByte + 32}));
-            grosseSeiten(ziel.data(), std::size_t(ziel.capacity()));
-        }
-        ziel.resize(bedarf);
-        char* const basis = ziel.data();
+        // A page saved by the editor is about as long as its text.
+        char* const basis =
+            platzSchaffen(ziel, bedarf, pos + (ende - s) * 9 / 8 + block * proByte + 32);
         char* w = basis + pos;
         while (s < blockEnde) {
 #ifdef __SSE2__

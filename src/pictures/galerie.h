@@ -12,11 +12,18 @@
 namespace kelvo
 {
 
+class Stapellauf;
+
 // The page heads: the generic one and those of three pages of one web site.
 enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe };
 
 // The overview head (several lines, no line end after the last) with title and date text.
-QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum);
+// eigenerKopf, when not empty, is a head of the user's that takes the generic head's place (the
+// site heads stay); it has the same places "{{titel}}" and "{{datum}}".
+QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum,
+                    const QString& eigenerKopf = QString());
+// The user's own head, "galeriekopf.html" in the program folder; empty where there is none.
+QString eigenerGaleriekopf(const QString& programmordner);
 
 // The page of one picture (before the entity conversion, without line end after "</html>").
 // The names are put in as links and alternative text, escaped for their place.
@@ -61,15 +68,15 @@ struct Galerieumgebung {
     std::function<void(const QString&)> fortschritt;
     // Opens the overview page (as a double click in the file list does).
     std::function<void(const QString&)> oeffnen;
-    // Pending events while the pictures are worked on.
-    std::function<void()> warten;
 };
 
-// The command: asks, gives the folder's files simple names, asks for title and date, writes
-// thumbnails, pages and the overview page, and offers to widen the portrait thumbnails. A
-// picture whose thumbnail could not be written gets no page and no place in the overview.
-// Failures are shown together at the end.
-void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordner, const Galerieumgebung& u);
+// The command: asks, gives the folder's files simple names, asks for title and date, then
+// starts lauf and returns. The run writes the thumbnails, then the pages, then the overview
+// page, and offers to widen the portrait thumbnails. A picture whose thumbnail could not be
+// written gets no page and no place in the overview. Failures are shown together at the end.
+// lauf stays unstarted when the command ends at one of its questions.
+void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordner, const Galerieumgebung& u,
+                            Stapellauf& lauf);
 
 } // namespace kelvo
 

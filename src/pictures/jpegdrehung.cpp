@@ -1,5 +1,7 @@
 #include "pictures/jpegdrehung.h"
 
+#include "bild/ausrichtung.h"
+
 #include <turbojpeg.h>
 
 namespace
@@ -51,34 +53,10 @@ qsizetype orientierungsstelle(const QByteArray& jpeg, bool& gross)
     const Exifstelle e = exifSuchen(jpeg);
     if (e.anfang < 0)
         return -1;
-    const auto* t = reinterpret_cast<const uchar*>(jpeg.constData()) + e.anfang + 6;
-    const qsizetype n = e.laenge - 6;
-    if (n < 8)
-        return -1;
-    if (t[0] == 'M' && t[1] == 'M')
-        gross = true;
-    else if (t[0] == 'I' && t[1] == 'I')
-        gross = false;
-    else
-        return -1;
-    auto u16 = [&](qsizetype o) -> int {
-        return gross ? (t[o] << 8) | t[o + 1] : (t[o + 1] << 8) | t[o];
-    };
-    auto u32 = [&](qsizetype o) -> qint64 {
-        return gross ? (qint64(u16(o)) << 16) | u16(o + 2) : (qint64(u16(o + 2)) << 16) | u16(o);
-    };
-    const qint64 ifd = u32(4);
-    if (ifd < 8 || ifd + 2 > n)
-        return -1;
-    const int eintraege = u16(ifd);
-    for (int k = 0; k < eintraege; ++k) {
-        const qsizetype o = ifd + 2 + 12 * k;
-        if (o + 12 > n)
-            return -1;
-        if (u16(o) == 0x0112 && u16(o + 2) == 3) // SHORT
-            return e.anfang + 6 + o + 8;
-    }
-    return -1;
+    const std::size_t stelle = bild::exifAusrichtungsstelle(
+        reinterpret_cast<const std::uint8_t*>(jpeg.constData()) + e.anfang, size_t(e.laenge),
+        &gross);
+    return stelle == 0 ? -1 : e.anfang + qsizetype(stelle);
 }
 
 // The transform that makes a picture of this orientation stand upright.
@@ -131,13 +109,11 @@ namespace kelvo
 
 int exifOrientierung(const QByteArray& jpeg)
 {
-    bool gross = true;
-    const qsizetype o = orientierungsstelle(jpeg, gross);
-    if (o < 0)
+    const Exifstelle e = exifSuchen(jpeg);
+    if (e.anfang < 0)
         return 0;
-    const int wert = gross ? (uchar(jpeg[o]) << 8) | uchar(jpeg[o + 1])
-                           : (uchar(jpeg[o + 1]) << 8) | uchar(jpeg[o]);
-    return wert >= 1 && wert <= 8 ? wert : 0;
+    return bild::exifAusrichtung(reinterpret_cast<const std::uint8_t*>(jpeg.constData()) + e.anfang,
+                                 size_t(e.laenge));
 }
 
 bool exifOrientierungAufEins(QByteArray& jpeg)

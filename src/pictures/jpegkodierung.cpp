@@ -1,10 +1,13 @@
 #include "pictures/jpegkodierung.h"
 
-#include <QTransform>
+#include "bild/ausrichtung.h"
+#include "bild/jpeg_lesen.h"
+
+#include <QColorSpace>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -103,53 +106,6 @@ void fehlerzielEinrichten(Fehlerziel& ziel)
     ziel.mgr.error_exit = fehlerAusgang;
     ziel.mgr.output_message = stillesMelden;
     ziel.text[0] = 0;
-}
-
-quint32 lesen(const uchar* p, int bytes, bool intel)
-{
-    quint32 w = 0;
-    for (int i = 0; i < bytes; ++i)
-        w |= quint32(p[i]) << (8 * (intel ? i : bytes - 1 - i));
-    return w;
-}
-
-// The orientation tag of the first image directory of an EXIF block ("Exif\0\0" + TIFF). The
-// offsets come from the file: each is compared in size_t with what is left of the block, so
-// none can wrap past its end.
-int ausrichtungAusExif(const uchar* d, size_t n)
-{
-    if (n < 14 || std::memcmp(d, "Exif\0\0", 6) != 0)
-        return 1;
-    const uchar* tiff = d + 6;
-    const size_t laenge = n - 6;
-    const bool intel = tiff[0] == 'I' && tiff[1] == 'I';
-    if (!intel && !(tiff[0] == 'M' && tiff[1] == 'M'))
-        return 1;
-    const size_t ifd = lesen(tiff + 4, 4, intel);
-    if (ifd > laenge || laenge - ifd < 2)
-        return 1;
-    const size_t anzahl = lesen(tiff + ifd, 2, intel);
-    const size_t platz = (laenge - ifd - 2) / 12;
-    for (size_t i = 0; i < anzahl && i < platz; ++i) {
-        const size_t e = ifd + 2 + i * 12;
-        if (lesen(tiff + e, 2, intel) == 0x0112) {
-            const quint32 wert = lesen(tiff + e + 8, 2, intel);
-            return wert >= 1 && wert <= 8 ? int(wert) : 1;
-        }
-    }
-    return 1;
-}
-
-int ausrichtungAusMarken(jpeg_decompress_struct& info)
-{
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1) {
-            const int a = ausrichtungAusExif(m->data, m->data_length);
-            if (a != 1)
-                return a;
-        }
-    }
-    return 1;
 }
 
 // The three functions with a jump target hold nothing with a destructor: libjpeg's error exit
@@ -308,21 +264,21 @@ namespace kelvo
 
 int exifAusrichtung(const QByteArray& jpeg)
 {
-    Fehlerziel fehler;
-    jpeg_decompress_struct info;
-    info.err = &fehler.mgr;
-    fehlerzielEinrichten(fehler);
-    if (setjmp(fehler.sprung)) {
-        jpeg_destroy_decompress(&info);
-        return 1;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const uchar*>(jpeg.constData()), jpeg.size());
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
-    const int a = ausrichtungAusMarken(info);
-    jpeg_destroy_decompress(&info);
-    return a;
+    // Only the header is read: the reader stops there.
+    struct Kopfleser : bild::JpegLeser {
+        int ausrichtung = 1;
+        Lesart kopf(const bild::JpegKopf& kopf) override
+        {
+            ausrichtung = kopf.ausrichtung;
+            return {};
+        }
+        bool beginnen(int, int, int) override { return false; }
+        std::uint8_t* zeile() override { return nullptr; }
+        void zeileFertig() override {}
+    } leser;
+    bild::jpegLesen(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), size_t(jpeg.size()),
+                    leser);
+    return leser.ausrichtung;
 }
 
 QImage jpegVerkleinertLesen(const QByteArray& jpeg, QSize mindestens, int* ausrichtung, QSize* voll)
@@ -335,100 +291,65 @@ QImage jpegVerkleinertLesen(const QByteArray& jpeg,
                             const std::function<QSize(QSize voll, int ausrichtung)>& mindestensFuer,
                             int* ausrichtung, QSize* voll, bool achtel)
 {
-    if (ausrichtung)
-        *ausrichtung = 1;
-    if (jpeg.size() < 4)
-        return QImage();
-    Fehlerziel fehler;
-    jpeg_decompress_struct info;
-    info.err = &fehler.mgr;
-    fehlerzielEinrichten(fehler);
-    // Set before the jump target and only read after it, so it survives the jump.
-    QImage* volatile ergebnis = new QImage;
-    if (setjmp(fehler.sprung)) {
-        jpeg_destroy_decompress(&info);
-        delete ergebnis;
-        return QImage();
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const uchar*>(jpeg.constData()), jpeg.size());
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
-    const int gelesen = ausrichtungAusMarken(info);
-    if (ausrichtung)
-        *ausrichtung = gelesen;
-    if (voll)
-        *voll = QSize(int(info.image_width), int(info.image_height));
-    const QSize mindestens =
-        mindestensFuer(QSize(int(info.image_width), int(info.image_height)), gelesen);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        delete ergebnis;
-        return QImage();
-    }
-    info.out_color_space = JCS_RGB;
-    info.scale_num = 1;
-    info.scale_denom = 1;
-    if (achtel) {
-        // Any number of eighths: the decode does no more work than the size needs.
-        info.scale_denom = 8;
-        info.scale_num = 8;
-        for (unsigned zaehler = 1; zaehler < 8; ++zaehler) {
-            const long b = long((info.image_width * zaehler + 7) / 8);
-            const long h = long((info.image_height * zaehler + 7) / 8);
-            if (b >= mindestens.width() && h >= mindestens.height()) {
-                info.scale_num = zaehler;
-                break;
-            }
+    struct Bildleser : bild::JpegLeser {
+        const std::function<QSize(QSize, int)>& mindestensFuer;
+        bool achtel;
+        int ausrichtung = 1;
+        QSize voll;
+        QImage bild;
+        int zeilen = 0;
+
+        Bildleser(const std::function<QSize(QSize, int)>& m, bool a) : mindestensFuer(m), achtel(a)
+        {
         }
-    } else {
-        for (unsigned nenner : {8u, 4u, 2u}) {
-            const long b = long((info.image_width + nenner - 1) / nenner);
-            const long h = long((info.image_height + nenner - 1) / nenner);
-            if (b >= mindestens.width() && h >= mindestens.height()) {
-                info.scale_denom = nenner;
-                break;
-            }
+        Lesart kopf(const bild::JpegKopf& kopf) override
+        {
+            ausrichtung = kopf.ausrichtung;
+            voll = QSize(kopf.breite, kopf.hoehe);
+            const QSize mindestens = mindestensFuer(voll, ausrichtung);
+            // CMYK needs colour management, which Qt's codec does.
+            if (kopf.farben == bild::JpegFarben::cmyk)
+                return {};
+            return {bild::jpegAchtel(kopf.breite, kopf.hoehe, mindestens.width(),
+                                     mindestens.height(), !achtel),
+                    false};
         }
-    }
-    jpeg_start_decompress(&info);
-    *ergebnis = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-    if (ergebnis->isNull()) {
-        jpeg_destroy_decompress(&info);
-        delete ergebnis;
-        return QImage();
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW zeile = ergebnis->scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &zeile, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    QImage bild = std::move(*ergebnis);
-    delete ergebnis;
-    return bild;
+        bool beginnen(int breite, int hoehe, int) override
+        {
+            bild = QImage(breite, hoehe, QImage::Format_RGB888);
+            return !bild.isNull();
+        }
+        std::uint8_t* zeile() override { return bild.scanLine(zeilen); }
+        void zeileFertig() override { ++zeilen; }
+    } leser(mindestensFuer, achtel);
+    const bool gelesen = bild::jpegLesen(reinterpret_cast<const std::uint8_t*>(jpeg.constData()),
+                                         size_t(jpeg.size()), leser);
+    if (ausrichtung)
+        *ausrichtung = leser.ausrichtung;
+    if (voll && leser.voll.isValid())
+        *voll = leser.voll;
+    return gelesen ? leser.bild : QImage();
 }
 
 QImage nachAusrichtung(const QImage& bild, int ausrichtung)
 {
-    switch (ausrichtung) {
-    case 2:
-        return bild.mirrored(true, false);
-    case 3:
-        return bild.transformed(QTransform().rotate(180));
-    case 4:
-        return bild.mirrored(false, true);
-    case 5:
-        return bild.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case 6:
-        return bild.transformed(QTransform().rotate(90));
-    case 7:
-        return bild.transformed(QTransform().rotate(270)).mirrored(true, false);
-    case 8:
-        return bild.transformed(QTransform().rotate(270));
-    default:
+    if (ausrichtung < 2 || ausrichtung > 8 || bild.isNull())
         return bild;
-    }
+    const QImage quelle =
+        bild.depth() % 8 == 0 ? bild : bild.convertToFormat(QImage::Format_ARGB32);
+    const bool quer = bild::ausrichtungQuer(ausrichtung);
+    QImage aufrecht(quer ? quelle.height() : quelle.width(),
+                    quer ? quelle.width() : quelle.height(), quelle.format());
+    if (aufrecht.isNull())
+        return QImage();
+    aufrecht.setColorTable(quelle.colorTable());
+    aufrecht.setColorSpace(quelle.colorSpace());
+    aufrecht.setDotsPerMeterX(quelle.dotsPerMeterX());
+    aufrecht.setDotsPerMeterY(quelle.dotsPerMeterY());
+    bild::ausrichten(quelle.constBits(), size_t(quelle.bytesPerLine()), quelle.width(),
+                     quelle.height(), quelle.depth() / 8, ausrichtung, aufrecht.bits(),
+                     size_t(aufrecht.bytesPerLine()));
+    return aufrecht;
 }
 
 QByteArray jpegKodieren(const QImage& bildEin, int qualitaet, bool halbeFarbe)

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -95,7 +96,7 @@ Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
 }
 
 void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen,
-                             const Kompressionsumgebung& u)
+                             const Kompressionsumgebung& u, Stapellauf& lauf)
 {
     QString text = Kompressionsqualitaet;
     if (!Eingabe(text, QStringLiteral("Kompressionsqualität in %\rKompressionsqualität 10%: Es "
@@ -111,44 +112,54 @@ void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen
         Fehler(QStringLiteral("Falsche Eingabe!"));
         return;
     }
-    const auto fortschritt = [&u](const QString& t) {
+    if (u.protokollBeginnen && !u.protokollBeginnen())
+        return;
+    const auto fortschritt = [u](const QString& t) {
         if (u.fortschritt)
             u.fortschritt(t);
     };
-    if (u.protokollBeginnen && !u.protokollBeginnen())
-        return;
     fortschritt(QStringLiteral(" "));
 
-    const QString ordner = mitTrenner(ordnerText);
-    QStringList jpegs;
+    // What the run needs after this call has returned.
+    struct Stand {
+        QString ordner;
+        QStringList jpegs;
+        std::vector<Kompressionsergebnis> ergebnisse;
+        QStringList protokoll;
+    };
+    const auto stand = std::make_shared<Stand>();
+    stand->ordner = mitTrenner(ordnerText);
     for (const QString& name : namen) {
         if (istJpegName(name))
-            jpegs.append(name);
+            stand->jpegs.append(name);
     }
-    std::vector<Kompressionsergebnis> ergebnisse(size_t(jpegs.size()));
-    QStringList protokoll;
+    stand->ergebnisse.resize(size_t(stand->jpegs.size()));
     Stapelauftrag auftrag;
-    auftrag.anzahl = int(jpegs.size());
-    auftrag.warten = u.warten;
-    auftrag.arbeit = [&](int i) {
-        ergebnisse[size_t(i)] = jpegKomprimieren(ordner + jpegs[i], q);
-        return ergebnisse[size_t(i)].fehler;
+    auftrag.anzahl = int(stand->jpegs.size());
+    auftrag.arbeit = [stand, q](int i) {
+        Kompressionsergebnis& e = stand->ergebnisse[size_t(i)];
+        e = jpegKomprimieren(stand->ordner + stand->jpegs[i], q);
+        return e.fehler;
     };
-    auftrag.fertig = [&](int i, const QString& fehler) {
-        fortschritt(jpegs[i]);
+    auftrag.fertig = [stand, u, fortschritt](int i, const QString& fehler) {
+        fortschritt(stand->jpegs[i]);
         if (fehler.isEmpty()) {
-            const Kompressionsergebnis& e = ergebnisse[size_t(i)];
-            protokoll.append(e.verknuepfung ? verknuepfungszeile(jpegs[i])
-                                            : kompressionszeile(e.neu, e.alt, jpegs[i], e.ersetzt));
+            const Kompressionsergebnis& e = stand->ergebnisse[size_t(i)];
+            const QString& name = stand->jpegs[i];
+            stand->protokoll.append(e.verknuepfung
+                                        ? verknuepfungszeile(name)
+                                        : kompressionszeile(e.neu, e.alt, name, e.ersetzt));
             if (u.protokoll)
-                u.protokoll(protokoll.join(QStringLiteral("\r\n")));
+                u.protokoll(stand->protokoll.join(QStringLiteral("\r\n")));
         }
         return true;
     };
-    const Stapelergebnis ergebnis = stapelAbarbeiten(auftrag);
-    fortschritt(QString());
-    if (!ergebnis.fehler.isEmpty())
-        Fehler(ergebnis.fehler.join(QLatin1Char('\r')));
+    auftrag.ende = [fortschritt](const Stapelergebnis& ergebnis) {
+        fortschritt(QString());
+        if (!ergebnis.fehler.isEmpty())
+            Fehler(ergebnis.fehler.join(QLatin1Char('\r')));
+    };
+    lauf.starten(std::move(auftrag));
 }
 
 } // namespace kelvo

@@ -13,6 +13,8 @@ inline QString Kompressionsqualitaet = QStringLiteral("80");
 namespace kelvo
 {
 
+class Stapellauf;
+
 // The new file is worth keeping: neu < alt × 9 div 10.
 bool kompressionLohnt(qint64 alt, qint64 neu);
 
@@ -46,14 +48,13 @@ struct Kompressionsumgebung {
     std::function<bool()> protokollBeginnen;
     // The log's whole text so far.
     std::function<void(const QString&)> protokoll;
-    // Pending events while the photos are worked on.
-    std::function<void()> warten;
 };
 
 // The command on the file names of the picture list (taken when it starts) in ordner: asks for
-// the quality, then recompresses every JPEG of the list on all cores, logging one line per
-// photo in list order. Failures are shown together at the end.
+// the quality, then starts lauf, which recompresses every JPEG of the list on all cores and
+// logs one line per photo in list order as the photos come back; failures are shown together
+// at its end. Returns at once; lauf stays unstarted when the command ends at its question.
 void JPG_Bilder_komprimieren(const QString& ordner, const QStringList& namen,
-                             const Kompressionsumgebung& u);
+                             const Kompressionsumgebung& u, Stapellauf& lauf);
 
 } // namespace kelvo

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -436,29 +437,43 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
     return k;
 }
 
-Kopienbericht kopienSchreiben(const QStringList& quellen, const QString& ordnerText,
-                              const Kopieregel& regel, const Kopienumgebung& u)
+void kopienSchreiben(const QStringList& quellen, const QString& ordnerText, const Kopieregel& regel,
+                     const Kopienumgebung& u, Stapellauf& lauf)
 {
-    Kopienbericht bericht;
-    const QString ordner = mitTrenner(ordnerText);
-    QDir().mkpath(ordner);
+    // What the run needs after this call has returned.
+    struct Stand {
+        QStringList quellen;
+        QString ordner;
+        Kopieregel regel;
+        Kopienumgebung u;
+        std::vector<Kopie> kopien;
+        Kopienbericht bericht;
+    };
+    const auto stand = std::make_shared<Stand>();
+    stand->quellen = quellen;
+    stand->ordner = mitTrenner(ordnerText);
+    stand->regel = regel;
+    stand->u = u;
+    QDir().mkpath(stand->ordner);
     // Every run asks afresh whether existing copies are replaced.
     Ueberschreibmodus = 0;
 
     const int n = int(quellen.size());
-    std::vector<Kopie> kopien(static_cast<size_t>(n));
+    stand->kopien.resize(size_t(n));
     Stapelauftrag auftrag;
     auftrag.anzahl = n;
     auftrag.halt = u.halt;
-    auftrag.warten = u.warten;
-    auftrag.arbeit = [&](int i) {
-        kopien[size_t(i)] = kopieMachen(quellen[i], regel);
+    auftrag.arbeit = [stand](int i) {
+        stand->kopien[size_t(i)] = kopieMachen(stand->quellen[i], stand->regel);
         return QString();
     };
-    auftrag.fertig = [&](int i, const QString& ausnahme) {
-        Kopie k = std::move(kopien[size_t(i)]);
-        const QString& quelle = quellen[i];
-        QString ziel = kopieziel(quelle, ordner, regel);
+    auftrag.fertig = [stand](int i, const QString& ausnahme) {
+        Kopienbericht& bericht = stand->bericht;
+        const Kopienumgebung& u = stand->u;
+        const Kopieregel& regel = stand->regel;
+        Kopie k = std::move(stand->kopien[size_t(i)]);
+        const QString& quelle = stand->quellen[i];
+        QString ziel = kopieziel(quelle, stand->ordner, regel);
         if (u.fortschritt)
             u.fortschritt(QStringLiteral("\"") + ziel + QStringLiteral("\" wird gespeichert"));
         QString grund = ausnahme.isEmpty() ? k.fehler : ausnahme;
@@ -491,14 +506,17 @@ Kopienbericht kopienSchreiben(const QStringList& quellen, const QString& ordnerT
             u.erledigt(i, k, geschrieben);
         return true;
     };
-    const Stapelergebnis ergebnis = stapelAbarbeiten(auftrag);
-    bericht.angehalten = ergebnis.angehalten || ergebnis.erledigt < n;
-    ordnerSyncen(ordner);
-    return bericht;
+    auftrag.ende = [stand, n](const Stapelergebnis& ergebnis) {
+        stand->bericht.angehalten = ergebnis.angehalten || ergebnis.erledigt < n;
+        ordnerSyncen(stand->ordner);
+        if (stand->u.ende)
+            stand->u.ende(stand->bericht);
+    };
+    lauf.starten(std::move(auftrag));
 }
 
 void Bilder_verkleinert_abspeichern(const QStringList& pfade, int qualitaet,
-                                    const Kopienumgebung& u)
+                                    const Kopienumgebung& u, Stapellauf& lauf)
 {
     QString text = QStringLiteral("760");
     if (!Eingabe(text, QStringLiteral("Maximale Größe für Breite oder Höhe")))
@@ -514,27 +532,32 @@ void Bilder_verkleinert_abspeichern(const QStringList& pfade, int qualitaet,
     regel.max = max;
     regel.nurVerkleinern = true;
     regel.qualitaet = qualitaet;
-    QString bericht;
+    const auto bericht = std::make_shared<QString>();
     Kopienumgebung umgebung = u;
-    umgebung.erledigt = [&](int i, const Kopie& k, const QString& ziel) {
+    umgebung.erledigt = [pfade, bericht](int i, const Kopie& k, const QString& ziel) {
         if (ziel.isEmpty())
             return;
         const QString masse = QLatin1Char(' ') + QString::number(k.original.width()) +
                               QLatin1Char(' ') + QString::number(k.original.height());
         if (k.bytekopie)
-            bericht += pfade[i] + masse + QStringLiteral(" keine Änderung\r");
+            *bericht += pfade[i] + masse + QStringLiteral(" keine Änderung\r");
         else
-            bericht += pfade[i] + masse + QStringLiteral(" verkleinert zu ") +
-                       QString::number(k.neu.width()) + QLatin1Char(' ') +
-                       QString::number(k.neu.height()) + QLatin1Char('\r');
+            *bericht += pfade[i] + masse + QStringLiteral(" verkleinert zu ") +
+                        QString::number(k.neu.width()) + QLatin1Char(' ') +
+                        QString::number(k.neu.height()) + QLatin1Char('\r');
     };
-    const Kopienbericht ergebnis = kopienSchreiben(pfade, ordner, regel, umgebung);
-    if (u.fortschritt)
-        u.fortschritt(QString());
-    if (!ergebnis.fehler.isEmpty())
-        bericht += ergebnis.fehler.join(QLatin1Char('\r')) + QLatin1Char('\r');
-    bericht += QStringLiteral("Die Kopien stehen im Ordner \"") + ordner + QStringLiteral("\".");
-    Info(bericht);
+    umgebung.ende = [u, ordner, bericht](const Kopienbericht& ergebnis) {
+        if (u.fortschritt)
+            u.fortschritt(QString());
+        if (!ergebnis.fehler.isEmpty())
+            *bericht += ergebnis.fehler.join(QLatin1Char('\r')) + QLatin1Char('\r');
+        *bericht +=
+            QStringLiteral("Die Kopien stehen im Ordner \"") + ordner + QStringLiteral("\".");
+        Info(*bericht);
+        if (u.ende)
+            u.ende(ergebnis);
+    };
+    kopienSchreiben(pfade, ordner, regel, umgebung, lauf);
 }
 
 } // namespace kelvo

@@ -1,7 +1,7 @@
 #pragma once
 // Reduced copies of pictures: the size rules of the save dialogs, the writers of every format
 // they offer, and the batch that decodes, scales and codes many pictures on all cores while the
-// calling thread decides names and writes the files. An original is never replaced here.
+// thread that started it decides names and writes the files. An original is never replaced here.
 
 #include <QByteArray>
 #include <QImage>
@@ -15,6 +15,8 @@
 
 namespace kelvo
 {
+
+class Stapellauf;
 
 // The longest side a copy may have (JPEG's limit); besides, its pixels must fit into the
 // memory limit of the loader.
@@ -120,18 +122,6 @@ QImage verkleinertLesen(const QString& pfad,
                         const std::function<QSize(QSize aufrecht)>& groesseFuer,
                         QSize* aufrecht = nullptr, QByteArray* dateiinhalt = nullptr);
 
-struct Kopienumgebung {
-    // Shows the progress line; called on the calling thread.
-    std::function<void(const QString&)> fortschritt;
-    // Pending events while the pictures are worked on.
-    std::function<void()> warten;
-    // Set by a stop button: no further picture is started.
-    const std::atomic<bool>* halt = nullptr;
-    // Called for every picture handed back (in list order) with its copy and the target
-    // actually written (empty when nothing was).
-    std::function<void(int nummer, const Kopie& kopie, const QString& ziel)> erledigt;
-};
-
 struct Kopienbericht {
     // Pictures written.
     int geschrieben = 0;
@@ -141,17 +131,31 @@ struct Kopienbericht {
     QStringList fehler;
 };
 
-// Writes copies of quellen into ordner (created with its parents) by the rule. Pictures are
-// made on all cores; names are decided (freier_Zielname, which may ask) and files written on
-// the calling thread in list order. A target that is its own source is refused, a picture
-// that cannot be read is not written; both are listed in the report.
-Kopienbericht kopienSchreiben(const QStringList& quellen, const QString& ordner,
-                              const Kopieregel& regel, const Kopienumgebung& u);
+struct Kopienumgebung {
+    // Shows the progress line; called on the run's thread.
+    std::function<void(const QString&)> fortschritt;
+    // Set by a stop button: no further picture is started.
+    const std::atomic<bool>* halt = nullptr;
+    // Called for every picture handed back (in list order) with its copy and the target
+    // actually written (empty when nothing was).
+    std::function<void(int nummer, const Kopie& kopie, const QString& ziel)> erledigt;
+    // Called once the run has ended, with its report.
+    std::function<void(const Kopienbericht&)> ende;
+};
+
+// Starts lauf, which writes copies of quellen into ordner (created with its parents) by the
+// rule, and returns. Pictures are made on all cores; names are decided (freier_Zielname, which
+// may ask) and files written on lauf's thread in list order as the pictures come back. A
+// target that is its own source is refused, a picture that cannot be read is not written;
+// both are listed in the report.
+void kopienSchreiben(const QStringList& quellen, const QString& ordner, const Kopieregel& regel,
+                     const Kopienumgebung& u, Stapellauf& lauf);
 
 // The picture list's two shrinking commands: asks for the largest side (760), then writes
 // copies of the selected pictures (full paths) no side of which exceeds it into the temporary
-// folder, with JPEG quality qualitaet, and shows the report.
+// folder, with JPEG quality qualitaet, and shows the report at the end of lauf. lauf stays
+// unstarted when the command ends at its question.
 void Bilder_verkleinert_abspeichern(const QStringList& pfade, int qualitaet,
-                                    const Kopienumgebung& u);
+                                    const Kopienumgebung& u, Stapellauf& lauf);
 
 } // namespace kelvo

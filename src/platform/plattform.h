@@ -53,8 +53,6 @@ public:
     virtual void wavSpielen(const QByteArray& wav) = 0;
 
     virtual QDateTime jetzt() const = 0;
-    // Lets pending window events be handled (progress labels, stop buttons).
-    virtual void ereignisseVerarbeiten() = 0;
     // Waits ms milliseconds without handling input.
     virtual void warten(int ms) = 0;
 

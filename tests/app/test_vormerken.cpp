@@ -1,8 +1,9 @@
+#include "app/vormerken.h"
 #include "core/dateihilfen.h"
 #include "core/programm.h"
-#include "app/vormerken.h"
 #include "core/signaltoene.h"
 #include "kleines_dateisystem.h"
+#include "laufende.h"
 #include "testordner.h"
 
 #include <QFileInfo>
@@ -18,6 +19,26 @@ inline void PrintTo(const QString& s, std::ostream* os)
 using kelvo::Vormerkart;
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
+
+namespace
+{
+
+// The paste run to its end; true when the lists need a refresh.
+bool einfuegen(Vormerkart art, const QString& ziel, bool verschieben)
+{
+    kelvo::Stapellauf lauf;
+    int enden = 0;
+    bool fertig = false;
+    kelvo::vorgemerkteEinfuegen(art, ziel, verschieben, lauf, [&](bool f) {
+        ++enden;
+        fertig = f;
+    });
+    EXPECT_TRUE(kelvo::test::laufAbwarten(lauf));
+    EXPECT_EQ(enden, 1);
+    return fertig;
+}
+
+} // namespace
 
 class Vormerktest : public KelvoTest
 {
@@ -39,7 +60,7 @@ TEST_F(Vormerktest, MarkenUeberlebenNeustartUndKommenAusDerDatei)
     // Another instance (or a new start) has other marks in memory; the file decides.
     vorgemerkte_Bilder = QStringList{"/anderswo/x.jpg"};
     p.frageAntworten = {true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_TRUE(einfuegen(Vormerkart::Bilder, ziel, false));
     EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), QByteArray("A"));
     EXPECT_EQ(p.fragen.first().details, a + "\r\n");
 }
@@ -48,8 +69,8 @@ TEST_F(Vormerktest, LeereMarkenMelden)
 {
     kelvo::vormerken(Vormerkart::Bilder, {});
     EXPECT_TRUE(QFileInfo::exists(t.pfad("programm/kelvo_pfade_vorgemerktebilder.ini")));
-    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
-    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, false));
+    EXPECT_FALSE(einfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_FALSE(einfuegen(Vormerkart::Texte, ziel, false));
     EXPECT_EQ(p.meldungstexte(), (QStringList{"Sie haben noch keine Bilder vorgemerkt.",
                                               "Sie haben noch keine Dateien vorgemerkt."}));
     EXPECT_EQ(p.meldungen.first().titel, "Fehler!");
@@ -70,7 +91,7 @@ TEST_F(Vormerktest, VerschiebenAufVorhandenenNamen)
         QFile::remove(ziel + "aa.txt");
         kelvo::vormerken(Vormerkart::Texte, {a});
         p.frageAntworten = {true, true, f.ueberschreiben};
-        EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+        EXPECT_TRUE(einfuegen(Vormerkart::Texte, ziel, true));
         EXPECT_FALSE(QFileInfo::exists(a)) << "the marked file is removed";
         EXPECT_EQ(Testordner::lesen(ziel + "a.txt"), QByteArray(f.erwartetA));
         EXPECT_EQ(QFileInfo::exists(ziel + "aa.txt"), f.erwartetAa != nullptr);
@@ -91,7 +112,7 @@ TEST_F(Vormerktest, BildEinfuegenNachJaUeberschreibtOhneFrage)
     Ueberschreibmodus = 1; // "Ja" for all files, answered earlier in the run
     kelvo::vormerken(Vormerkart::Bilder, {a});
     p.frageAntworten = {true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, false));
+    EXPECT_TRUE(einfuegen(Vormerkart::Bilder, ziel, false));
     EXPECT_EQ(p.fragen.size(), 1);
     EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), QByteArray("neu"));
     EXPECT_EQ(p.toene.size(), 1) << "the stored decision is acknowledged";
@@ -106,7 +127,7 @@ TEST_F(Vormerktest, GleicherOrdnerStopptNachFruehererDatei)
     kelvo::vormerken(Vormerkart::Texte, {a, b, c});
     p.frageAntworten = {true};
     Tonlaenge = 1.0;
-    EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, false));
+    EXPECT_FALSE(einfuegen(Vormerkart::Texte, ziel, false));
     EXPECT_TRUE(QFileInfo::exists(ziel + "a.txt"));
     EXPECT_FALSE(QFileInfo::exists(ziel + "c.txt"));
     EXPECT_EQ(p.meldungstexte().last(),
@@ -120,7 +141,7 @@ TEST_F(Vormerktest, VerschwundeneDateiWirdGemeldetUndStapelLaeuftWeiter)
     const QString b = t.datei("quelle/b.txt", "B");
     kelvo::vormerken(Vormerkart::Texte, {a, b});
     p.frageAntworten = {true, true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+    EXPECT_TRUE(einfuegen(Vormerkart::Texte, ziel, true));
     EXPECT_EQ(p.meldungstexte(), QStringList{"Datei konnte nicht kopiert werden[2]"});
     EXPECT_EQ(Testordner::lesen(ziel + "b.txt"), QByteArray("B"));
     EXPECT_FALSE(QFileInfo::exists(b));
@@ -135,7 +156,7 @@ TEST_F(Vormerktest, VerschiebenUeberDateisystemeBehaeltQuelleBisKopieGanz)
     const QString gross = t.datei("quelle/gross.jpg", QByteArray(200 * 1024, 'g'));
     kelvo::vormerken(Vormerkart::Bilder, {klein, gross});
     p.frageAntworten = {true, true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, fs.pfad(), true));
+    EXPECT_TRUE(einfuegen(Vormerkart::Bilder, fs.pfad(), true));
     EXPECT_FALSE(QFileInfo::exists(klein));
     EXPECT_EQ(QFileInfo(fs.pfad("klein.jpg")).size(), 1000);
     EXPECT_EQ(QFileInfo(gross).size(), 200 * 1024) << "no room: the source stays";
@@ -156,8 +177,8 @@ TEST_F(Vormerktest, VerlinkterOrdnerIstDerselbeOrdner)
         kelvo::vormerken(Vormerkart::Texte, {b});
         p.frageAntworten = {true, verschieben, true, verschieben};
         std::erase(p.frageAntworten, false);
-        EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, t.pfad("link/"), verschieben));
-        EXPECT_FALSE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, t.pfad("link/"), verschieben));
+        EXPECT_FALSE(einfuegen(Vormerkart::Bilder, t.pfad("link/"), verschieben));
+        EXPECT_FALSE(einfuegen(Vormerkart::Texte, t.pfad("link/"), verschieben));
         EXPECT_EQ(p.meldungstexte(),
                   QStringList(2, "Sie können die Dateien nicht in den selben Order kopieren."));
         EXPECT_EQ(Testordner::lesen(a), "A");
@@ -173,7 +194,7 @@ TEST_F(Vormerktest, DieselbeDateiUnterAnderemNamenBleibt)
         ::link(QFile::encodeName(a).constData(), QFile::encodeName(ziel + "a.txt").constData()), 0);
     kelvo::vormerken(Vormerkart::Texte, {a});
     p.frageAntworten = {true, true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, ziel, true));
+    EXPECT_TRUE(einfuegen(Vormerkart::Texte, ziel, true));
     EXPECT_EQ(p.meldungstexte(), QStringList{"Datei \"" + a + "\" ist dieselbe Datei wie \"" +
                                              ziel + "a.txt\" und bleibt, wo sie ist."});
     EXPECT_EQ(Testordner::lesen(a), "A");
@@ -197,7 +218,7 @@ TEST_F(Vormerktest, NichtLoeschbareQuelleWirdNurKopiertUndGemeldet)
         ASSERT_TRUE(QFile::setPermissions(quellordner, QFile::ReadOwner | QFile::ExeOwner));
     kelvo::vormerken(Vormerkart::Bilder, {a});
     p.frageAntworten = {true, true};
-    EXPECT_TRUE(kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, ziel, true));
+    EXPECT_TRUE(einfuegen(Vormerkart::Bilder, ziel, true));
     EXPECT_EQ(Testordner::lesen(a), "A");
     EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), "A");
     EXPECT_EQ(p.meldungstexte(),
@@ -223,4 +244,27 @@ TEST_F(Vormerktest, NamenMitZeilenumbruchWerdenNichtVorgemerkt)
               QStringList{"Dateien mit einem Zeilenumbruch im Namen können nicht vorgemerkt "
                           "werden:\r" +
                           quelle + "b.txt⏎/etc/passwd\r" + quelle + "c⏎.txt"});
+}
+
+// The paste returns to the event loop while the files are copied, one after another, and
+// tells its end afterwards.
+TEST_F(Vormerktest, EinfuegenKehrtVorDemKopierenZurueck)
+{
+    QStringList pfade;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        pfade << t.datei(QStringLiteral("quelle/") + name, name);
+    kelvo::vormerken(Vormerkart::Bilder, pfade);
+    p.frageAntworten = {true};
+    QStringList gezeigt;
+    int enden = 0;
+    kelvo::Stapellauf lauf;
+    kelvo::vorgemerkteEinfuegen(
+        Vormerkart::Bilder, ziel, false, lauf, [&](bool fertig) { enden += fertig ? 1 : 100; },
+        [&](const QString& name) { gezeigt << name; });
+    EXPECT_TRUE(lauf.laeuft());
+    EXPECT_EQ(enden, 0);
+    ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
+    EXPECT_EQ(enden, 1);
+    EXPECT_EQ(gezeigt, QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(Testordner::lesen(ziel + "c.jpg"), "c.jpg");
 }

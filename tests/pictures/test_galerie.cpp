@@ -2,6 +2,7 @@
 #include "core/hilfen.h"
 #include "editor/entitaeten.h"
 #include "kleines_dateisystem.h"
+#include "laufende.h"
 #include "pictures/galerie.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/vorschaubild.h"
@@ -135,6 +136,13 @@ protected:
         t.datei(QStringLiteral("f/") + name,
                 kelvo::test::kodiert(kelvo::test::zweifarbig(w, h), "jpeg"));
     }
+    // The command, and its run to the end.
+    void erzeugen(kelvo::Galeriekopf art, const QString& ordner)
+    {
+        kelvo::Stapellauf lauf;
+        kelvo::Bildergalerie_erzeugen(art, ordner, u, lauf);
+        ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
+    }
     void antworten(bool galerie, const QString& titel, const QString& datum, bool breite)
     {
         p.frageAntworten = {galerie, breite};
@@ -146,7 +154,7 @@ TEST_F(Galerielauf, NeinLaesstAlleNamen)
 {
     jpeg(QStringLiteral("IMG 0012.JPG"), 30, 20);
     p.frageAntworten = {false};
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
     EXPECT_EQ(QDir(t.pfad("f")).entryList(QDir::Files), QStringList{"IMG 0012.JPG"});
     EXPECT_TRUE(p.eingaben.isEmpty());
     EXPECT_EQ(fortschritt.last(), QString());
@@ -160,7 +168,7 @@ TEST_F(Galerielauf, KetteVorschauGroessenVerbreiterungUndZweiterLauf)
     jpeg(QStringLiteral("Jazz Band.jpg"), 60, 40);
     t.ordner(QStringLiteral("f/Jazz_2014"));
     antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), true);
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
 
     const QString f = t.pfad("f") + "/";
     EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
@@ -195,7 +203,7 @@ TEST_F(Galerielauf, KetteVorschauGroessenVerbreiterungUndZweiterLauf)
     const QStringList vorher = QDir(f).entryList(QDir::Files);
     p.frageAntworten = {true, true, false};
     p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Mooswald, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Mooswald, t.pfad("f"));
     EXPECT_EQ(QDir(f).entryList(QDir::Files), vorher);
     EXPECT_EQ(p.fragen[p.fragen.size() - 2].frage,
               QStringLiteral("Die Übersichtsseite \"herbst_2014.html\" gibt es schon."));
@@ -223,7 +231,7 @@ TEST_F(Galerielauf, NamenMitMarkupWerdenNieZuMarkup)
         bilder << name << einfach;
     }
     antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
 
     const QString f = t.pfad("f") + "/";
     const QStringList seiten = QDir(f).entryList({"*.html"}, QDir::Files);
@@ -265,7 +273,7 @@ TEST_F(Galerielauf, FremdeDateiUnterGalerienamenNurNachFrage)
     jpeg(QStringLiteral("see.jpg"), 30, 20);
     p.frageAntworten = {true, false, false};
     p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
 
     const QString f = t.pfad("f") + "/";
     ASSERT_EQ(p.fragen.size(), 3);
@@ -287,7 +295,7 @@ TEST_F(Galerielauf, FremdeDateiUnterGalerienamenNurNachFrage)
     p.fragen.clear();
     p.frageAntworten = {true, true, true, false};
     p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
     ASSERT_EQ(p.fragen.size(), 4);
     EXPECT_EQ(p.fragen[2].frage, QStringLiteral("Dateien ersetzen?"));
     EXPECT_EQ(p.fragen[2].details.count(".html") + p.fragen[2].details.count(".jpg"), 2);
@@ -304,7 +312,7 @@ TEST_F(Galerielauf, OhneVorschaubildKeineSeite)
     const QString kaputt = t.datei("f/b.jpg", "kein Bild");
     jpeg(QStringLiteral("c.jpg"), 60, 40);
     antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
 
     const QString f = t.pfad("f") + "/";
     const QString ue = QStringLiteral("herbst_2014.html");
@@ -354,7 +362,7 @@ TEST_F(Galerielauf, VolleFestplatte)
               4 * 4096);
 
     antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, fs.pfad(), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, fs.pfad());
 
     const QStringList dateien = QDir(fs.pfad()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(dateien, QStringList({"a.jpg", "b.jpg", "herbst_2014.html", "voll.bin"}));
@@ -372,10 +380,35 @@ TEST_F(Galerielauf, ExifVersatzHinterDemBlock)
     t.datei("f/boese.jpg",
             kelvo::test::jpegMitIfdVersatz(kelvo::test::zweifarbig(640, 480), 0xFFFFFFFFu, true));
     antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
-    kelvo::Bildergalerie_erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"), u);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
 
     const QString f = t.pfad("f") + "/";
     EXPECT_EQ(QImage(f + "zz_boese.jpg").height(), 200);
     EXPECT_EQ(verweise(f + "herbst_2014.html"), QStringList({"zzz_a.html", "zzz_boese.html"}));
     EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
+}
+
+// A head of the user's own in the program folder takes the generic head's place, its places
+// filled and those it does not know left; the site heads stay. A Latin-1 file is read as such.
+TEST_F(Galerielauf, EigenerKopfStattDesAllgemeinen)
+{
+    jpeg(QStringLiteral("a.jpg"), 60, 40);
+    t.datei("programm/galeriekopf.html",
+            "<!DOCTYPE html>\n<title>{{titel}} {{datum}}</title>\n<style>h1{color:red}</style>"
+            "<p>{{zaehler}} Gr\xFC\xDF</p>\n<div>");
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("f"));
+    const QString f = t.pfad("f") + "/";
+    EXPECT_TRUE(text(f + "herbst_2014.html")
+                    .startsWith("<!DOCTYPE html>\n<title>Fest Herbst 2014</title>\n<style>h1{"
+                                "color:red}</style><p>{{zaehler}} Gr&uuml;&szlig;</p>\n<div>\r\n"
+                                "<a href=\"zzz_a.html\">"));
+    EXPECT_TRUE(verweise(f + "herbst_2014.html") == QStringList{"zzz_a.html"});
+
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), false);
+    p.frageAntworten = {true, true, false};
+    erzeugen(kelvo::Galeriekopf::Mooswald, t.pfad("f"));
+    EXPECT_TRUE(text(f + "herbst_2014.html")
+                    .startsWith(Zeichen_zu_Entitaeten(
+                        kelvo::galeriekopf(kelvo::Galeriekopf::Mooswald, "Fest", "Herbst 2014"))));
 }

@@ -1,4 +1,5 @@
 #include "bildproben.h"
+#include "laufende.h"
 #include "pictures/bilddatei.h"
 #include "pictures/jpegkodierung.h"
 #include "pictures/kompression.h"
@@ -93,7 +94,9 @@ TEST_F(Kompressionslauf, FalscheQualitaetAendertNichts)
     const QString a = t.datei("f/a.jpg", foto);
     for (const char* q : {"0", "101", "zehn", ""}) {
         p.eingabeAntworten = {{true, QString::fromLatin1(q)}};
-        kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"a.jpg"}, u);
+        kelvo::Stapellauf lauf;
+        kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"a.jpg"}, u, lauf);
+        EXPECT_FALSE(lauf.laeuft());
         EXPECT_EQ(p.meldungstexte().last(), QStringLiteral("Falsche Eingabe!")) << q;
     }
     EXPECT_EQ(begonnen, 0);
@@ -112,7 +115,9 @@ TEST_F(Kompressionslauf, BeschaedigtesFotoGemeldetRestErsetztMitMetadaten)
     const QString c = t.datei("f/c.jpeg", klein);
     t.datei("f/d.png", kelvo::test::kodiert(rauschen(8, 8), "png"));
     p.eingabeAntworten = {{true, QStringLiteral("50")}};
-    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"a.jpg", "b.JPG", "c.jpeg", "d.png"}, u);
+    kelvo::Stapellauf lauf;
+    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"a.jpg", "b.JPG", "c.jpeg", "d.png"}, u, lauf);
+    ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
 
     ASSERT_EQ(p.meldungstexte().size(), 1);
     EXPECT_TRUE(p.meldungstexte()[0].startsWith("Kann \"" + b + "\" nicht einlesen!"));
@@ -151,7 +156,9 @@ TEST_F(Kompressionslauf, VerknuepfungBleibtUnberuehrt)
     t.ordner("f");
     ASSERT_TRUE(QFile::link(ziel, t.pfad("f/verweis.jpg")));
     p.eingabeAntworten = {{true, QStringLiteral("50")}};
-    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"verweis.jpg"}, u);
+    kelvo::Stapellauf lauf;
+    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"verweis.jpg"}, u, lauf);
+    ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
     EXPECT_TRUE(QFileInfo(t.pfad("f/verweis.jpg")).isSymLink());
     EXPECT_EQ(Testordner::lesen(ziel), foto);
     EXPECT_EQ(protokoll, QStringLiteral(" verweis.jpg übersprungen, da Verknüpfung"));

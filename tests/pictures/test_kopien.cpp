@@ -2,6 +2,7 @@
 #include "core/dateihilfen.h"
 #include "core/einstellungen.h"
 #include "core/hilfsprogramme.h"
+#include "laufende.h"
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
@@ -20,6 +21,25 @@ using namespace kelvo;
 
 namespace
 {
+
+// The batch run to its end, with its report.
+Kopienbericht kopienBisZumEnde(const QStringList& quellen, const QString& ordner,
+                               const Kopieregel& regel, Kopienumgebung u)
+{
+    Kopienbericht bericht;
+    u.ende = [&bericht](const Kopienbericht& b) { bericht = b; };
+    Stapellauf lauf;
+    kopienSchreiben(quellen, ordner, regel, u, lauf);
+    EXPECT_TRUE(test::laufAbwarten(lauf));
+    return bericht;
+}
+
+void verkleinertBisZumEnde(const QStringList& pfade, int qualitaet)
+{
+    Stapellauf lauf;
+    Bilder_verkleinert_abspeichern(pfade, qualitaet, {}, lauf);
+    EXPECT_TRUE(test::laufAbwarten(lauf));
+}
 
 QByteArray block(char marke, const QByteArray& inhalt)
 {
@@ -133,7 +153,7 @@ TEST_F(Kopien, JedesFormat)
         Kopieregel regel;
         regel.format = f;
         regel.max = 200;
-        const Kopienbericht b = kopienSchreiben({quelle}, t.pfad("aus"), regel, {});
+        const Kopienbericht b = kopienBisZumEnde({quelle}, t.pfad("aus"), regel, {});
         EXPECT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
         const QString ziel = t.pfad("aus/bild") + formatEndung(f);
         EXPECT_EQ(groesseVon(ziel), QSize(200, 150)) << formatEndung(f).toStdString();
@@ -160,7 +180,7 @@ TEST_F(Kopien, KonverterOhneErgebnisIstFehler)
         QFile::remove(t.pfad("programm/kelvohh"));
         Kopieregel regel;
         regel.format = Bildformat::Gif;
-        const Kopienbericht b = kopienSchreiben({quelle}, t.pfad("aus"), regel, {});
+        const Kopienbericht b = kopienBisZumEnde({quelle}, t.pfad("aus"), regel, {});
         EXPECT_EQ(b.geschrieben, 0);
         ASSERT_EQ(b.fehler.size(), 1) << skript.constData();
         EXPECT_TRUE(b.fehler[0].contains("nicht geschrieben")) << b.fehler[0].toStdString();
@@ -178,7 +198,7 @@ TEST_F(Kopien, ExifSechsWirdAufrechtKopiert)
         Kopieregel regel;
         regel.format = f;
         regel.max = 200;
-        const Kopienbericht b = kopienSchreiben({quelle}, t.pfad("aus"), regel, {});
+        const Kopienbericht b = kopienBisZumEnde({quelle}, t.pfad("aus"), regel, {});
         ASSERT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
         const QString ziel = t.pfad("aus/hoch") + formatEndung(f);
         const QByteArray kopie = t.lesen(ziel);
@@ -212,7 +232,7 @@ TEST_F(Kopien, OriginalgroesseIstBytekopie)
     Kopieregel regel;
     regel.format = Bildformat::Jpg;
     regel.max = 0;
-    const Kopienbericht r = kopienSchreiben({a, b}, t.pfad("aus"), regel, {});
+    const Kopienbericht r = kopienBisZumEnde({a, b}, t.pfad("aus"), regel, {});
     EXPECT_TRUE(r.fehler.isEmpty());
     EXPECT_EQ(namenIn(t.pfad("aus")), QStringList({"a.jpg", "b.jpg"}));
     EXPECT_EQ(t.lesen(t.pfad("aus/a.jpg")), foto);
@@ -221,7 +241,7 @@ TEST_F(Kopien, OriginalgroesseIstBytekopie)
     EXPECT_EQ(QFileInfo(t.pfad("aus/a.jpg")).lastModified(), QFileInfo(a).lastModified());
 
     regel.format = Bildformat::Png;
-    kopienSchreiben({a}, t.pfad("aus"), regel, {});
+    kopienBisZumEnde({a}, t.pfad("aus"), regel, {});
     EXPECT_EQ(QImageReader(t.pfad("aus/a.png")).format(), "png");
 }
 
@@ -238,7 +258,7 @@ TEST_F(Kopien, ZielGleichQuelleUndUnlesbaresBild)
     regel.format = Bildformat::Jpg;
     regel.max = 100;
     Ueberschreibmodus = 1; // an earlier batch said "overwrite all"
-    const Kopienbericht b = kopienSchreiben({gut, kaputt, anderes}, t.pfad("fotos"), regel, {});
+    const Kopienbericht b = kopienBisZumEnde({gut, kaputt, anderes}, t.pfad("fotos"), regel, {});
     EXPECT_EQ(t.lesen(gut), foto);
     EXPECT_EQ(t.lesen(kaputt), "kein Bild");
     EXPECT_EQ(namenIn(t.pfad("fotos")),
@@ -262,7 +282,7 @@ TEST_F(Kopien, UeberschreibfrageJedesMalNeu)
     regel.max = 32;
     Ueberschreibmodus = 1;
     p.frageAntworten = {false};
-    const Kopienbericht b = kopienSchreiben({png, jpg}, t.pfad("aus"), regel, {});
+    const Kopienbericht b = kopienBisZumEnde({png, jpg}, t.pfad("aus"), regel, {});
     EXPECT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
     ASSERT_EQ(p.fragen.size(), 1) << "a .bmp target is asked about like the others";
     EXPECT_EQ(p.fragen[0].frage, "Datei überschreiben?");
@@ -287,7 +307,7 @@ TEST_F(Kopien, HaltMittenImLauf)
     Kopieregel regel;
     regel.format = Bildformat::Jpg;
     regel.max = 32;
-    const Kopienbericht b = kopienSchreiben(quellen, t.pfad("aus"), regel, u);
+    const Kopienbericht b = kopienBisZumEnde(quellen, t.pfad("aus"), regel, u);
     EXPECT_TRUE(b.angehalten);
     EXPECT_GE(b.geschrieben, 2);
     EXPECT_LT(b.geschrieben, 12);
@@ -306,7 +326,7 @@ TEST_F(Kopien, VerkleinertAbspeichernSchreibtKopien)
     const QString c = t.datei("fotos/kaputt.jpg", "kein Bild");
     Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("mail"));
     p.eingabeAntworten = {{true, QStringLiteral("760")}};
-    Bilder_verkleinert_abspeichern({a, b, c}, 90, {});
+    verkleinertBisZumEnde({a, b, c}, 90);
     EXPECT_EQ(t.lesen(a), gross);
     EXPECT_EQ(t.lesen(b), passt);
     EXPECT_EQ(namenIn(t.pfad("mail")), QStringList({"gross.jpg", "passt.jpg"}));
@@ -322,7 +342,7 @@ TEST_F(Kopien, VerkleinertAbspeichernSchreibtKopien)
     // A non-number stops before anything is written.
     p.eingabeAntworten = {{true, QStringLiteral("7x")}};
     p.meldungen.clear();
-    Bilder_verkleinert_abspeichern({a}, 50, {});
+    verkleinertBisZumEnde({a}, 50);
     EXPECT_EQ(p.meldungstexte(), QStringList({"Bitte nur eine Zahl eingeben"}));
 }
 
@@ -359,7 +379,7 @@ TEST_F(Kopien, ExifVersatzHinterDemBlock)
         "fotos/boese.jpg", test::jpegMitIfdVersatz(zweifarbig(640, 480), 0xFFFFFFFFu, true));
     Einstellung_schreiben(schluesselTemporaererOrdner, t.pfad("mail"));
     p.eingabeAntworten = {{true, QStringLiteral("320")}};
-    Bilder_verkleinert_abspeichern({quelle}, 90, {});
+    verkleinertBisZumEnde({quelle}, 90);
     EXPECT_EQ(groesseVon(t.pfad("mail/boese.jpg")), QSize(320, 240));
     ASSERT_EQ(p.meldungen.size(), 1);
     EXPECT_TRUE(p.meldungen[0].text.startsWith(quelle + " 640 480 verkleinert zu 320 240"))

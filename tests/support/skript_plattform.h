@@ -72,7 +72,6 @@ public:
     QString programmdatei() const override { return programm; }
     void wavSpielen(const QByteArray& wav) override;
     QDateTime jetzt() const override { return uhr; }
-    void ereignisseVerarbeiten() override {}
     void warten(int ms) override { wartezeiten << ms; }
     QList<QRect> bildschirme() const override { return monitore; }
 

@@ -11,6 +11,7 @@
 #include "core/instanz.h"
 #include "core/programm.h"
 #include "core/signaltoene.h"
+#include "core/stapel.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
 #include "pictures/aktuelles_bild.h"
@@ -421,6 +422,9 @@ void TForm1::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The items in flight finish when the run is destroyed with the window; none starts now.
+    if (m_langlauf)
+        m_langlauf->anhalten();
     // The answer covers the editor's text: its window closes with the program without asking
     // the same again.
     if (Form2HTML)

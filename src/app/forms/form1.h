@@ -3,12 +3,14 @@
 // pictures of the chosen folder above and its other files below, a small tool bar on top, the
 // main menu and three context menus.
 
-#include "widgets/dateiliste.h"
 #include "core/explorer.h"
 #include "core/ordner.h"
+#include "widgets/dateiliste.h"
 
 #include <QImage>
 #include <QMainWindow>
+
+#include <functional>
 
 class QAction;
 class QFileDialog;
@@ -23,6 +25,12 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace kelvo
+{
+class Stapellauf;
+enum class Vormerkart;
+} // namespace kelvo
 
 class TForm1 : public QMainWindow, private kelvo::Explorer
 {
@@ -188,6 +196,9 @@ private:
     // Marked files and file commands (form1_dateibefehle.cpp).
     void bilderEinfuegen(bool verschieben);
     void texteEinfuegen(bool verschieben);
+    // A paste of the marks of one kind in lauf; danach follows its end.
+    void einfuegen(kelvo::Vormerkart art, bool verschieben, kelvo::Stapellauf& lauf,
+                   const std::function<void()>& danach);
     bool vomEintrag(const char* name) const;
     void Eintraege_markieren(kelvo::Dateiliste* liste);
     // Full paths of the selected entries of a list, top to bottom.
@@ -200,6 +211,10 @@ private:
     QStringList bildnamen() const;
     // The progress panel with a text; an empty text hides it.
     void fortschrittZeigen(const QString& text);
+    // Runs a command over the folder that may start a long run; the window stays blocked from
+    // its first question until the run has ended, and refuses a second such command meanwhile.
+    void langerLauf(const std::function<void(kelvo::Stapellauf&)>& befehl);
+    void sperren(bool gesperrt);
     void umbenennen(bool bilder);
 
     // The folder tree.
@@ -242,6 +257,8 @@ private:
     void splitterSetzen(int links);
     QString m_zuletztGelistet;
     kelvo::Explorer* m_vorigerExplorer = nullptr;
+    // The long run going (gallery, recompression, reduced copies); a child of the window.
+    kelvo::Stapellauf* m_langlauf = nullptr;
 };
 
 // Created once at start with the other windows, in their fixed order.

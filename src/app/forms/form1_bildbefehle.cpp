@@ -1,52 +1,25 @@
 // The picture list's commands over a whole folder: the picture galleries, the recompression of
 // the JPEG photos and the reduced copies of the selected pictures. They run over hundreds of
-// photos on all cores; the main window stays blocked meanwhile, so that its folder cannot change
-// under them. Besides, the entries that bring a picture of no file to the crop tool: the DIN A4
-// page, the clipboard's picture and the screen shot.
+// photos on all cores while the window answers; it stays blocked for input meanwhile, so that
+// its folder cannot change under them. Besides, the entries that bring a picture of no file to the
+// crop tool: the DIN A4 page, the clipboard's picture and the screen shot.
 
 #include "app/forms/dateioeffnen.h"
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "core/ordner.h"
+#include "core/stapel.h"
 #include "editor/entitaeten.h"
 #include "editor/forms/tform2html.h"
 #include "pictures/forms/bildquellen.h"
 #include "pictures/galerie.h"
 #include "pictures/kompression.h"
 #include "pictures/kopien.h"
-#include "platform/plattform.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
-
-namespace
-{
-
-// Blocks the window's lists, tree and menus while a batch works on its folder; the progress
-// panel stays readable.
-class Sperre
-{
-public:
-    explicit Sperre(TForm1* f) : m_f(f)
-    {
-        m_f->centralWidget()->setEnabled(false);
-        m_f->MainMenu1->setEnabled(false);
-    }
-    ~Sperre()
-    {
-        m_f->centralWidget()->setEnabled(true);
-        m_f->MainMenu1->setEnabled(true);
-    }
-    Sperre(const Sperre&) = delete;
-    Sperre& operator=(const Sperre&) = delete;
-
-private:
-    TForm1* m_f;
-};
-
-} // namespace
 
 void TForm1::bildbefehleVerbinden()
 {
@@ -113,6 +86,33 @@ void TForm1::fortschrittZeigen(const QString& text)
     }
 }
 
+void TForm1::sperren(bool gesperrt)
+{
+    // The lists, tree and menus; the progress panel stays readable.
+    centralWidget()->setEnabled(!gesperrt);
+    MainMenu1->setEnabled(!gesperrt);
+}
+
+void TForm1::langerLauf(const std::function<void(kelvo::Stapellauf&)>& befehl)
+{
+    // A second run would work on the same folder.
+    if (m_langlauf)
+        return;
+    auto* lauf = new kelvo::Stapellauf(this);
+    m_langlauf = lauf;
+    const auto ende = [this, lauf] {
+        m_langlauf = nullptr;
+        lauf->deleteLater();
+        fortschrittZeigen(QString());
+        sperren(false);
+    };
+    connect(lauf, &kelvo::Stapellauf::beendet, this, ende);
+    sperren(true);
+    befehl(*lauf);
+    if (!lauf->laeuft())
+        ende();
+}
+
 void TForm1::MI_galerieClick()
 {
     kelvo::Galeriekopf art = kelvo::Galeriekopf::Allgemein;
@@ -126,9 +126,9 @@ void TForm1::MI_galerieClick()
     u.entitaeten = [](const QString& text) { return Zeichen_zu_Entitaeten(text); };
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
     u.oeffnen = [](const QString& pfad) { Datei_oeffnen(pfad); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    Sperre sperre(this);
-    kelvo::Bildergalerie_erzeugen(art, aktueller_Ordner(), u);
+    langerLauf([&](kelvo::Stapellauf& lauf) {
+        kelvo::Bildergalerie_erzeugen(art, aktueller_Ordner(), u, lauf);
+    });
 }
 
 void TForm1::MI_kompressionClick()
@@ -137,9 +137,9 @@ void TForm1::MI_kompressionClick()
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
     u.protokollBeginnen = [] { return Form2HTML->Bericht_beginnen(QStringLiteral("Fortschritt")); };
     u.protokoll = [](const QString& text) { Form2HTML->Bericht_setzen(text); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    Sperre sperre(this);
-    kelvo::JPG_Bilder_komprimieren(aktueller_Ordner(), bildnamen(), u);
+    langerLauf([&](kelvo::Stapellauf& lauf) {
+        kelvo::JPG_Bilder_komprimieren(aktueller_Ordner(), bildnamen(), u, lauf);
+    });
 }
 
 void TForm1::MI_bilderspeichernClick()
@@ -148,9 +148,8 @@ void TForm1::MI_bilderspeichernClick()
     const QStringList pfade = ListBox_Bild->ausgewaehltePfade();
     kelvo::Kopienumgebung u;
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    Sperre sperre(this);
-    fortschrittZeigen(QStringLiteral(" "));
-    kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u);
-    fortschrittZeigen(QString());
+    langerLauf([&](kelvo::Stapellauf& lauf) {
+        fortschrittZeigen(QStringLiteral(" "));
+        kelvo::Bilder_verkleinert_abspeichern(pfade, qualitaet, u, lauf);
+    });
 }

@@ -11,6 +11,7 @@
 #include "core/dialoge.h"
 #include "core/hilfen.h"
 #include "core/programm.h"
+#include "core/stapel.h"
 #include "editor/dokument.h"
 #include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
@@ -118,26 +119,41 @@ void TForm1::MI_allevormerkenClick()
     kelvo::vormerken(Vormerkart::Texte, alle(ListBox_Text));
 }
 
+void TForm1::einfuegen(Vormerkart art, bool verschieben, kelvo::Stapellauf& lauf,
+                       const std::function<void()>& danach)
+{
+    std::function<void(const QString&)> fortschritt;
+    if (art == Vormerkart::Bilder) {
+        fortschritt = [this](const QString& name) {
+            P_unsichtbar->setText(name);
+            if (P_unsichtbar->isHidden()) {
+                P_unsichtbar->show();
+                P_unsichtbar->raise();
+            }
+        };
+    }
+    kelvo::vorgemerkteEinfuegen(
+        art, aktueller_Ordner(), verschieben, lauf,
+        [this, danach](bool fertig) {
+            P_unsichtbar->hide();
+            if (fertig)
+                Ordner_einlesen(aktueller_Ordner());
+            if (danach)
+                danach();
+        },
+        fortschritt);
+}
+
 void TForm1::bilderEinfuegen(bool verschieben)
 {
-    const auto fortschritt = [this](const QString& name) {
-        P_unsichtbar->setText(name);
-        if (P_unsichtbar->isHidden()) {
-            P_unsichtbar->show();
-            P_unsichtbar->raise();
-        }
-    };
-    const bool fertig = kelvo::vorgemerkteEinfuegen(Vormerkart::Bilder, aktueller_Ordner(),
-                                                    verschieben, fortschritt);
-    P_unsichtbar->hide();
-    if (fertig)
-        Ordner_einlesen(aktueller_Ordner());
+    langerLauf(
+        [&](kelvo::Stapellauf& lauf) { einfuegen(Vormerkart::Bilder, verschieben, lauf, {}); });
 }
 
 void TForm1::texteEinfuegen(bool verschieben)
 {
-    if (kelvo::vorgemerkteEinfuegen(Vormerkart::Texte, aktueller_Ordner(), verschieben))
-        Ordner_einlesen(aktueller_Ordner());
+    langerLauf(
+        [&](kelvo::Stapellauf& lauf) { einfuegen(Vormerkart::Texte, verschieben, lauf, {}); });
 }
 
 void TForm1::MI2_bildeinfuegenClick()
@@ -152,8 +168,11 @@ void TForm1::MI_vorgemerktetxteinfuegenClick()
 
 void TForm1::MI_einfuegenClick()
 {
-    bilderEinfuegen(false);
-    texteEinfuegen(false);
+    // The texts follow the pictures within the same run.
+    langerLauf([this](kelvo::Stapellauf& lauf) {
+        einfuegen(Vormerkart::Bilder, false, lauf,
+                  [this, &lauf] { einfuegen(Vormerkart::Texte, false, lauf, {}); });
+    });
 }
 
 // ---- Opening ----

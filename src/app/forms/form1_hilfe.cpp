@@ -156,7 +156,6 @@ void Testbild_erzeugen(const QString& name, const QColor& farbe)
         return;
     }
     Vorschau_zeigen(Bildpuffer1, pfad);
-    kelvo::plattform().ereignisseVerarbeiten();
     als_JPG_speichern(Bildpuffer1, pfad);
 }
 

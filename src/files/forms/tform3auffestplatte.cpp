@@ -3,6 +3,7 @@
 #include "core/baumlauf.h"
 #include "core/dialoge.h"
 #include "platform/plattform.h"
+#include "widgets/benannt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,25 +18,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
 
 namespace
 {
-
-template <class T> T* benannt(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLabel* beschriftung(const char* name, const QString& text, QWidget* eltern)
-{
-    return benannt(new QLabel(text, eltern), name);
-}
 
 QLineEdit* feld(const char* name, QWidget* eltern, const QString& text = QString())
 {
@@ -170,9 +158,8 @@ TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
     layout->addLayout(stand);
     layout->addWidget(ListBox1, 1);
 
-    m_takt = new QTimer(this);
-    m_takt->setInterval(100);
-    connect(m_takt, &QTimer::timeout, this, &TForm3auffestplatte::standZeigen);
+    m_lauf = new Fensterlauf(
+        m_stopp, this, [this] { standZeigen(); }, [this] { laufAbschliessen(); });
     connect(Button1, &QPushButton::clicked, this, &TForm3auffestplatte::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3auffestplatte::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm3auffestplatte::Button3Click);
@@ -180,7 +167,7 @@ TForm3auffestplatte::TForm3auffestplatte(QWidget* parent) : QDialog(parent)
 
 TForm3auffestplatte::~TForm3auffestplatte()
 {
-    laufAbwarten();
+    m_lauf->abwarten();
 }
 
 QList<QStorageInfo> TForm3auffestplatte::Laufwerke()
@@ -218,7 +205,7 @@ void TForm3auffestplatte::Button1Click()
 
 void TForm3auffestplatte::Button2Click()
 {
-    if (m_lauf)
+    if (m_lauf->laeuft())
         return;
     hauptfensterVerschieben(true);
     L_start->setText(QStringLiteral("Dateien werden durchsucht..."));
@@ -253,11 +240,8 @@ void TForm3auffestplatte::Button2Click()
                                            CheckBox1->isChecked()};
     kelvo::Sicherungsstand* stand = m_stand.get();
     m_auftrag = auftrag;
-    m_lauf = QThread::create(
+    m_lauf->starten(
         [this, auftrag, stand] { m_ganz = kelvo::Ordner_sichern(auftrag, *stand, m_stopp); });
-    connect(m_lauf, &QThread::finished, this, &TForm3auffestplatte::laufAbschliessen);
-    m_takt->start();
-    m_lauf->start();
 }
 
 void TForm3auffestplatte::standZeigen()
@@ -280,10 +264,6 @@ void TForm3auffestplatte::standZeigen()
 
 void TForm3auffestplatte::laufAbschliessen()
 {
-    m_takt->stop();
-    m_lauf->deleteLater();
-    m_lauf = nullptr;
-    standZeigen();
     L_start->setText(m_stopp || !m_ganz ? QStringLiteral("Abbruch") : QStringLiteral("Fertig"));
     // A whole run is what the site check compares the pages with; a stopped one copied a part.
     struct stat st {
@@ -304,24 +284,15 @@ void TForm3auffestplatte::Button3Click()
     Button3->setEnabled(false);
 }
 
-void TForm3auffestplatte::laufAbwarten()
-{
-    if (!m_lauf)
-        return;
-    m_stopp = true;
-    m_lauf->wait();
-    laufAbschliessen();
-}
-
 void TForm3auffestplatte::closeEvent(QCloseEvent* e)
 {
     // "Zurück" during a run stops it: the copy in progress is finished, nothing more.
-    laufAbwarten();
+    m_lauf->abwarten();
     QDialog::closeEvent(e);
 }
 
 void TForm3auffestplatte::reject()
 {
-    laufAbwarten();
+    m_lauf->abwarten();
     QDialog::reject();
 }

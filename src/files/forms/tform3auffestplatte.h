@@ -3,6 +3,7 @@
 // keeping the folder structure; nothing is ever deleted. The copy runs on its own thread; the
 // window shows the file in work, the counters and the report, and "Stop" or "Zurück" end it.
 
+#include "files/forms/fensterlauf.h"
 #include "files/sicherung.h"
 
 #include <QDialog>
@@ -18,8 +19,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QThread;
-class QTimer;
 
 class TForm3auffestplatte : public QDialog
 {
@@ -59,7 +58,7 @@ public:
     void Fuellen(const QList<QStorageInfo>& laufwerke, const QString& ordner);
     // The volumes a backup can go to.
     static QList<QStorageInfo> Laufwerke();
-    bool laeuft() const { return m_lauf != nullptr; }
+    bool laeuft() const { return m_lauf->laeuft(); }
 
 public slots:
     void Button1Click();
@@ -77,15 +76,13 @@ protected:
 private:
     void standZeigen();
     void laufAbschliessen();
-    void laufAbwarten();
 
     QButtonGroup* m_laufwerke = nullptr;
     QString m_ordner;
-    QThread* m_lauf = nullptr;
-    QTimer* m_takt = nullptr;
+    std::atomic<bool> m_stopp{false};
+    Fensterlauf* m_lauf = nullptr;
     std::unique_ptr<kelvo::Sicherungsstand> m_stand;
     kelvo::Sicherungsauftrag m_auftrag;
-    std::atomic<bool> m_stopp{false};
     bool m_ganz = false;
 };
 

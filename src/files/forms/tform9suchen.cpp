@@ -5,6 +5,7 @@
 #include "core/ordner.h"
 #include "core/signaltoene.h"
 #include "files/forms/tform9loeschen.h"
+#include "widgets/benannt.h"
 #include "widgets/knopf.h"
 
 #include <QCheckBox>
@@ -15,25 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <class T> T* benannt(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLabel* beschriftung(const char* name, const QString& text, QWidget* eltern)
-{
-    return benannt(new QLabel(text, eltern), name);
-}
-
-} // namespace
 
 TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
 {
@@ -96,9 +79,8 @@ TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
     layout->addWidget(Panel1);
     layout->addWidget(ListBox1, 1);
 
-    m_takt = new QTimer(this);
-    m_takt->setInterval(100);
-    connect(m_takt, &QTimer::timeout, this, &TForm9suchen::fortschrittZeigen);
+    m_lauf = new Fensterlauf(
+        Suche_Abbruch, this, [this] { fortschrittZeigen(); }, [this] { sucheAbschliessen(); });
     connect(B_OK, &QPushButton::clicked, this, &TForm9suchen::B_OKClick);
     connect(Button3, &QPushButton::clicked, this, &TForm9suchen::Button3Click);
     connect(B_zurueck, &QPushButton::clicked, this, &TForm9suchen::B_zurueckClick);
@@ -109,31 +91,27 @@ TForm9suchen::TForm9suchen(QWidget* parent) : QDialog(parent)
 
 TForm9suchen::~TForm9suchen()
 {
-    sucheAbwarten();
+    m_lauf->abwarten();
 }
 
 void TForm9suchen::B_OKClick()
 {
-    if (m_lauf)
+    if (m_lauf->laeuft())
         return;
     B_zurueck->setEnabled(false);
     // A second search while one runs would mix their hits.
     B_OK->setEnabled(false);
     L_fertig->hide();
     ListBox1->clear();
-    Suche_Abbruch = false;
     m_stand = std::make_unique<kelvo::Suchstand>();
     m_ordner = aktueller_Ordner();
     const kelvo::Suchauftrag auftrag{m_ordner, E_datei->text().trimmed(),
                                      E_suchtext->text().trimmed(), CB_auch->isChecked(),
                                      CB_datum->isChecked()};
     kelvo::Suchstand* stand = m_stand.get();
-    m_lauf = QThread::create(
-        [this, auftrag, stand] { m_ergebnis = kelvo::Dateisuche(auftrag, *stand, Suche_Abbruch); });
-    connect(m_lauf, &QThread::finished, this, &TForm9suchen::sucheAbschliessen);
     fortschrittZeigen();
-    m_takt->start();
-    m_lauf->start();
+    m_lauf->starten(
+        [this, auftrag, stand] { m_ergebnis = kelvo::Dateisuche(auftrag, *stand, Suche_Abbruch); });
 }
 
 void TForm9suchen::fortschrittZeigen()
@@ -149,10 +127,6 @@ void TForm9suchen::fortschrittZeigen()
 
 void TForm9suchen::sucheAbschliessen()
 {
-    m_takt->stop();
-    m_lauf->deleteLater();
-    m_lauf = nullptr;
-    fortschrittZeigen();
     ListBox1->setUpdatesEnabled(false);
     for (qsizetype i = 0; i < m_ergebnis.eintraege.size(); ++i) {
         auto* zeile = new QListWidgetItem(m_ergebnis.eintraege[i], ListBox1);
@@ -177,15 +151,6 @@ void TForm9suchen::Button3Click()
     B_zurueck->setEnabled(true);
 }
 
-void TForm9suchen::sucheAbwarten()
-{
-    if (!m_lauf)
-        return;
-    Suche_Abbruch = true;
-    m_lauf->wait();
-    sucheAbschliessen();
-}
-
 void TForm9suchen::B_zurueckClick()
 {
     L_fertig->hide();
@@ -194,14 +159,13 @@ void TForm9suchen::B_zurueckClick()
 
 void TForm9suchen::closeEvent(QCloseEvent* e)
 {
-    // A search never outlives its window.
-    sucheAbwarten();
+    m_lauf->abwarten();
     QDialog::closeEvent(e);
 }
 
 void TForm9suchen::reject()
 {
-    sucheAbwarten();
+    m_lauf->abwarten();
     QDialog::reject();
 }
 

@@ -4,6 +4,7 @@
 // and "Suche stoppen" ends it within one file.
 
 #include "files/dateisuche.h"
+#include "files/forms/fensterlauf.h"
 
 #include <QDialog>
 
@@ -16,8 +17,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QThread;
-class QTimer;
 
 class TForm9suchen : public QDialog
 {
@@ -49,7 +48,7 @@ public:
     // The stop flag of the running search; the tree's search command clears it.
     std::atomic<bool> Suche_Abbruch{false};
     // True while a search runs.
-    bool sucht() const { return m_lauf != nullptr; }
+    bool sucht() const { return m_lauf->laeuft(); }
 
 public slots:
     void B_OKClick();
@@ -70,10 +69,8 @@ protected:
 private:
     void fortschrittZeigen();
     void sucheAbschliessen();
-    void sucheAbwarten();
 
-    QThread* m_lauf = nullptr;
-    QTimer* m_takt = nullptr;
+    Fensterlauf* m_lauf = nullptr;
     std::unique_ptr<kelvo::Suchstand> m_stand;
     kelvo::Suchergebnis m_ergebnis;
     QString m_ordner;

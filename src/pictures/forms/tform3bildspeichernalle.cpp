@@ -3,9 +3,9 @@
 #include "core/dialoge.h"
 #include "core/explorer.h"
 #include "core/ordner.h"
+#include "core/stapel.h"
 #include "pictures/forms/speicherfelder.h"
 #include "pictures/kopien.h"
-#include "platform/plattform.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,6 +77,8 @@ TForm3Bildspeichernalle::TForm3Bildspeichernalle(QWidget* parent)
 TForm3Bildspeichernalle::~TForm3Bildspeichernalle()
 {
     kelvo::fensterdienste().stapelOeffnen = nullptr;
+    // Before the labels its progress would reach.
+    delete m_lauf;
 }
 
 void TForm3Bildspeichernalle::vorbereiten(const QStringList& liste)
@@ -198,16 +200,20 @@ void TForm3Bildspeichernalle::schreiben(bool temporaer)
     kelvo::Kopienumgebung u;
     u.halt = &m_halt;
     u.fortschritt = [this](const QString& text) { Label2->setText(text); };
-    u.warten = [] { kelvo::plattform().ereignisseVerarbeiten(); };
-    const kelvo::Kopienbericht bericht = kelvo::kopienSchreiben(quellen, ordner, regel, u);
-    m_laeuft = false;
-    bedienungSperren(false);
-    Label2->setText(QStringLiteral("Fortschrittsanzeige"));
-    if (!bericht.fehler.isEmpty())
-        Fehler(bericht.fehler.join(QLatin1Char('\r')));
-    QDialog::accept();
-    if (bericht.geschrieben > 0 && ordner == aktueller_Ordner())
-        Ansicht_aktualisieren();
+    u.ende = [this, ordner](const kelvo::Kopienbericht& bericht) {
+        m_laeuft = false;
+        m_lauf->deleteLater();
+        m_lauf = nullptr;
+        bedienungSperren(false);
+        Label2->setText(QStringLiteral("Fortschrittsanzeige"));
+        if (!bericht.fehler.isEmpty())
+            Fehler(bericht.fehler.join(QLatin1Char('\r')));
+        QDialog::accept();
+        if (bericht.geschrieben > 0 && ordner == aktueller_Ordner())
+            Ansicht_aktualisieren();
+    };
+    m_lauf = new kelvo::Stapellauf(this);
+    kelvo::kopienSchreiben(quellen, ordner, regel, u, *m_lauf);
 }
 
 void Stapel_oeffnen(const QStringList& liste)

@@ -13,6 +13,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace kelvo
+{
+class Stapellauf;
+}
+
 class TForm3Bildspeichernalle : public TForm3Speicherbasis
 {
     Q_OBJECT
@@ -51,6 +56,8 @@ private:
 
     bool m_laeuft = false;
     std::atomic<bool> m_halt{false};
+    // The run going; destroyed with the window, which lets the pictures in flight finish.
+    kelvo::Stapellauf* m_lauf = nullptr;
 };
 
 // The batch dialog shown modally for the pictures.

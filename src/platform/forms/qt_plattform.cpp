@@ -192,11 +192,6 @@ QDateTime QtPlattform::jetzt() const
     return QDateTime::currentDateTime();
 }
 
-void QtPlattform::ereignisseVerarbeiten()
-{
-    QCoreApplication::processEvents();
-}
-
 void QtPlattform::warten(int ms)
 {
     QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));

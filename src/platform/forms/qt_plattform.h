@@ -25,7 +25,6 @@ public:
     QString programmdatei() const override;
     void wavSpielen(const QByteArray& wav) override;
     QDateTime jetzt() const override;
-    void ereignisseVerarbeiten() override;
     void warten(int ms) override;
     QList<QRect> bildschirme() const override;
 

@@ -1,7 +1,7 @@
 #include "tools/forms/tform9binaer.h"
 
 #include "core/dialoge.h"
-#include "platform/plattform.h"
+#include "core/stapel.h"
 #include "tools/programmierhilfen.h"
 
 #include <QFileDialog>
@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TForm9binaer::TForm9binaer(QWidget* parent) : QDialog(parent)
 {
@@ -58,16 +60,43 @@ void TForm9binaer::B_exeClick()
     OpenDialog1->open();
 }
 
+TForm9binaer::~TForm9binaer()
+{
+    // Its worker reports to the label; the reading in flight ends first.
+    delete m_lauf;
+}
+
 void TForm9binaer::Datei_umwandeln(const QString& pfad)
 {
-    // While the file is read the window handles its painting; a second conversion may not
-    // start meanwhile.
+    // The file is read on a worker while the window paints and answers; a second conversion
+    // may not start meanwhile.
+    if (m_lauf)
+        return;
     B_exe->setEnabled(false);
     Memo1->hide();
-    const kelvo::Hexkonstante hex = kelvo::hexkonstanteAusDatei(pfad, [this](int zeilen) {
-        Label1->setText(QString::number(zeilen));
-        kelvo::plattform().ereignisseVerarbeiten();
-    });
+    m_lauf = new kelvo::Stapellauf(this);
+    const auto hex = std::make_shared<kelvo::Hexkonstante>();
+    kelvo::Stapelauftrag lesen;
+    lesen.anzahl = 1;
+    lesen.threads = 1;
+    lesen.arbeit = [this, pfad, hex](int) {
+        *hex = kelvo::hexkonstanteAusDatei(pfad, [this](int zeilen) {
+            QMetaObject::invokeMethod(
+                Label1, [this, zeilen] { Label1->setText(QString::number(zeilen)); },
+                Qt::QueuedConnection);
+        });
+        return QString();
+    };
+    lesen.ende = [this, hex](const kelvo::Stapelergebnis&) {
+        m_lauf->deleteLater();
+        m_lauf = nullptr;
+        umgewandelt(*hex);
+    };
+    m_lauf->starten(std::move(lesen));
+}
+
+void TForm9binaer::umgewandelt(const kelvo::Hexkonstante& hex)
+{
     Memo1->show();
     B_exe->setEnabled(true);
     if (!hex.gelesen) {

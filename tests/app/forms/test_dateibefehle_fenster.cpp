@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -85,6 +86,13 @@ protected:
         a->trigger();
     }
 
+    // A paste goes on after the command has returned; the window is free again at its end.
+    void einfuegenAusloesen(const char* name)
+    {
+        ausloesen(name);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return f.centralWidget()->isEnabled(); }, 120000));
+    }
+
     // Shows the folder and selects the named entries of the list.
     void waehlen(kelvo::Dateiliste* liste, const QStringList& namen)
     {
@@ -116,7 +124,7 @@ TEST_F(Dateibefehle, OhneAuswahlLeereMarkenUndEinfuegenMeldetDas)
     EXPECT_TRUE(QFileInfo::exists(t.pfad("programm/kelvo_pfade_vorgemerktebilder.ini")));
     EXPECT_EQ(liste("bilder"), "");
     Ordner_zeigen(t.ordner("ziel") + "/");
-    ausloesen("MI2_bildeinfuegen");
+    einfuegenAusloesen("MI2_bildeinfuegen");
     EXPECT_EQ(p.meldungstexte(), QStringList{"Sie haben noch keine Bilder vorgemerkt."});
     EXPECT_TRUE(f.P_unsichtbar->isHidden());
 }
@@ -140,7 +148,7 @@ TEST_F(Dateibefehle, EinfuegenKopiertVerschiebtUndListetNeu)
 
     Ordner_zeigen(ziel);
     p.frageAntworten = {true};
-    ausloesen("MI2_bildeinfuegen");
+    einfuegenAusloesen("MI2_bildeinfuegen");
     EXPECT_EQ(Testordner::lesen(ziel + "a.jpg"), "A");
     EXPECT_EQ(Testordner::lesen(ziel + "c.jpg"), "C");
     EXPECT_TRUE(QFileInfo::exists(quelle + "a.jpg")) << "a copy leaves the original";
@@ -151,7 +159,7 @@ TEST_F(Dateibefehle, EinfuegenKopiertVerschiebtUndListetNeu)
 
     // The entry that moves asks twice and leaves nothing behind.
     p.frageAntworten = {true, true};
-    ausloesen("MI3_texteinfuegen_loeschen");
+    einfuegenAusloesen("MI3_texteinfuegen_loeschen");
     EXPECT_EQ(p.fragen.last().frage, "Wirklich verschieben?");
     EXPECT_EQ(Testordner::lesen(ziel + "y.txt"), "Y");
     EXPECT_FALSE(QFileInfo::exists(quelle + "y.txt"));
@@ -160,7 +168,7 @@ TEST_F(Dateibefehle, EinfuegenKopiertVerschiebtUndListetNeu)
     const QString ziel2 = t.ordner("ziel2") + "/";
     Ordner_zeigen(ziel2);
     p.frageAntworten = {true, true};
-    ausloesen("MI2_bildereinfuegen_mitloeschen");
+    einfuegenAusloesen("MI2_bildereinfuegen_mitloeschen");
     EXPECT_EQ(p.fragen.last().details,
               "Die Origi  nalbilder werden gelöscht!. Sie sind dann nur noch im neuen Ordner.");
     EXPECT_FALSE(QFileInfo::exists(quelle + "a.jpg"));
@@ -170,7 +178,7 @@ TEST_F(Dateibefehle, EinfuegenKopiertVerschiebtUndListetNeu)
     const QString ziel3 = t.ordner("ziel3") + "/";
     Ordner_zeigen(ziel3);
     p.frageAntworten = {false};
-    ausloesen("MI_vorgemerktetxteinfuegen");
+    einfuegenAusloesen("MI_vorgemerktetxteinfuegen");
     EXPECT_EQ(f.ListBox_Text->anzahl(), 0);
     EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('|').toStdString();
 }
@@ -193,7 +201,7 @@ TEST_F(Dateibefehle, AllesVormerkenUndAllesEinfuegen)
     const QString ziel = t.ordner("ziel") + "/";
     Ordner_zeigen(ziel);
     p.frageAntworten = {true};
-    ausloesen("MI_einfuegen");
+    einfuegenAusloesen("MI_einfuegen");
     EXPECT_EQ(namenIn(f.ListBox_Bild), QStringList({"a.jpg", "b.png"}));
     EXPECT_EQ(p.meldungstexte(), QStringList{"Sie haben noch keine Dateien vorgemerkt."});
 }

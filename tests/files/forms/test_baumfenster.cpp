@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 using kelvo::test::warteBis;
@@ -180,6 +181,26 @@ TEST_F(Suchfenster, StoppUndAlleLoeschen)
     EXPECT_EQ(p.toene.size(), 4); // the error tone twice, two notes each
     EXPECT_EQ(uebergeben.size(), 3000);
     EXPECT_FALSE(f->isVisible());
+}
+
+// Closing the window stops the search and waits for it; the end the search thread reported
+// meanwhile must not end the run a second time, nor the next one.
+TEST_F(Suchfenster, SchliessenBeendetDenLaufEinmal)
+{
+    for (int i = 0; i < 3000; ++i)
+        t.datei(QStringLiteral("w/%1.txt").arg(i), "x");
+    QSignalSpy beendet(f, &TForm9suchen::sucheBeendet);
+    f->show();
+    f->B_OK->click();
+    f->close();
+    EXPECT_FALSE(f->sucht());
+    EXPECT_EQ(beendet.count(), 1);
+    f->show();
+    f->B_OK->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(warteBis([this] { return !f->sucht(); }));
+    EXPECT_EQ(beendet.count(), 2);
+    EXPECT_EQ(f->ListBox1->count(), 3000);
 }
 
 TEST_F(Suchfenster, JederTrefferStehtFuerSeineDatei)

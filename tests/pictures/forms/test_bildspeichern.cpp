@@ -272,6 +272,7 @@ TEST_F(Bildspeichern, StapelNachVorgabe)
     s.RadioGroup1->setItemIndex(3);
     s.E_Breite1->setText("800");
     s.B_normalClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !s.laeuft(); }, 120000));
     EXPECT_EQ(groesseVon(t.pfad("ziel/quer.jpg")), QSize(800, 600));
     EXPECT_EQ(groesseVon(t.pfad("ziel/hoch.jpg")), QSize(600, 800));
     EXPECT_TRUE(p.meldungen.isEmpty()) << p.meldungstexte().join("|").toStdString();
@@ -281,6 +282,7 @@ TEST_F(Bildspeichern, StapelNachVorgabe)
     s.RadioGroup1->setItemIndex(3);
     s.E_Breite1->setText("groß");
     s.B_normalClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !s.laeuft(); }, 120000));
     EXPECT_EQ(groesseVon(t.pfad("ziel2/quer.jpg")), QSize(1024, 768));
 }
 
@@ -313,6 +315,7 @@ TEST_F(Bildspeichern, StapelAbbrechen)
     s.DE_normal->setText(t.pfad("ziel/"));
     s.RadioGroup1->setItemIndex(0);
     s.B_normalClick();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !s.laeuft(); }, 120000));
     kelvo::setzePlattform(&p);
     EXPECT_TRUE(okGesperrt);
     EXPECT_FALSE(s.laeuft());

@@ -257,18 +257,6 @@ TEST_F(Vorschau, BlaetternAmEndeUndOhneAktuellenEintrag)
 // preview ends on the list's current entry.
 TEST_F(Vorschau, SchnellesBlaetternEndetAufDemAktuellenEintrag)
 {
-    // The program's platform handles waiting events wherever it is asked to: a load that
-    // asked would let the waiting keys start pictures in the middle of one another.
-    struct MitEreignissen : kelvo::SkriptPlattform {
-        void ereignisseVerarbeiten() override { QCoreApplication::processEvents(); }
-    } plattform;
-    plattform.programm = p.programm;
-    kelvo::setzePlattform(&plattform);
-    struct Zurueck {
-        kelvo::Plattform* skript;
-        ~Zurueck() { kelvo::setzePlattform(skript); }
-    } zurueck{&p};
-
     QStringList namen;
     for (int i = 0; i < 12; ++i)
         namen << QString("b%1.jpg").arg(i, 2, 10, QChar('0'));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using kelvo::test::KelvoTest;
 
@@ -39,6 +40,7 @@ TEST_F(Binaerfenster, BedienelementeUndUmwandlung)
     ASSERT_TRUE(w.OpenDialog1->isVisible());
     w.OpenDialog1->selectFile(pfad);
     static_cast<QDialog*>(w.OpenDialog1)->accept();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w.laeuft(); }, 60000));
     const QString zeile =
         QStringLiteral("'") + QStringLiteral("5a").repeated(61) + QStringLiteral("'+");
     EXPECT_EQ(w.Memo1->toPlainText(),
@@ -48,6 +50,10 @@ TEST_F(Binaerfenster, BedienelementeUndUmwandlung)
 
     p.meldungen.clear();
     w.Datei_umwandeln(t.pfad(QStringLiteral("fehlt.bin")));
+    // Read on a worker: the call came back before the end.
+    EXPECT_TRUE(w.laeuft());
+    EXPECT_FALSE(w.B_exe->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w.laeuft(); }, 60000));
     EXPECT_EQ(p.meldungstexte(), QStringList{QStringLiteral("Datei konnte nicht geöffnet werden")});
     EXPECT_EQ(w.Memo1->toPlainText(), QStringLiteral("bin_als_string=\n'';"));
     EXPECT_TRUE(w.B_exe->isEnabled());
