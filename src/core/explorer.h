@@ -84,6 +84,14 @@ struct Fensterdienste {
     std::function<void(const QString& editordatei)> internetzuordnungZeigen;
     // The clipboard store, filled from its files and shown.
     std::function<void()> zwischenablagenZeigen;
+    // For the site check, from the picture rules: a picture's size as shown and whether it
+    // carries the place it was taken, from its header; callable on any thread.
+    std::function<QSize(const QString& pfad, bool* ortsangaben)> bildkopf;
+    // For the site check, from the drive copy: for a folder the last copy to a drive took, a
+    // test (callable on any thread) whether a file has changed since; empty when no copy took
+    // the folder. Asked on the window's thread, as it reads the settings.
+    std::function<std::function<bool(const QString& pfad)>(const QString& ordner)>
+        seitSicherungGeaendert;
 };
 Fensterdienste& fensterdienste();
 

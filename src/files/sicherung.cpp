@@ -2,10 +2,12 @@
 
 #include "core/baumlauf.h"
 #include "core/dateisystem.h"
+#include "core/einstellungen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -233,6 +235,99 @@ bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
         }
     }
     return ganz && !stopp.load();
+}
+
+namespace
+{
+
+const QString vermerkschluessel = QStringLiteral("Festplattenkopie_");
+
+QString vermerkwert(const char* name)
+{
+    return Einstellung_lesen(vermerkschluessel + QLatin1String(name));
+}
+
+bool liegtIn(const QString& pfad, const QString& ordner)
+{
+    const QString o = QDir::cleanPath(ordner);
+    const QString p = QDir::cleanPath(pfad);
+    return p == o || p.startsWith(o == QLatin1String("/") ? o : o + QLatin1Char('/'));
+}
+
+Vergleichsdaten vergleichsdaten(const QString& pfad)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return {QStringLiteral("???"), 0, -1};
+    return {Dateistempel(st.st_mtim), qint64(st.st_mtim.tv_sec), qint64(st.st_size)};
+}
+
+} // namespace
+
+void sicherungVermerken(const Sicherungsvermerk& v)
+{
+    const auto schreiben = [](const char* name, const QString& wert) {
+        Einstellung_schreiben(vermerkschluessel + QLatin1String(name), wert);
+    };
+    schreiben("Ordner", v.auftrag.ordner);
+    schreiben("Quellwurzel", v.auftrag.quellWurzel);
+    schreiben("Zielwurzel", v.auftrag.zielWurzel);
+    schreiben("Zusatzordner", v.auftrag.zusatzordner);
+    schreiben("Weglassen", v.auftrag.weglassen);
+    schreiben("Unterordner", v.auftrag.unterordner ? QStringLiteral("1") : QStringLiteral("0"));
+    schreiben("Ende", QString::number(v.ende));
+    schreiben("Geraet", QString::number(v.geraet));
+}
+
+std::optional<Sicherungsvermerk> letzteSicherung()
+{
+    Sicherungsvermerk v;
+    v.auftrag.ordner = vermerkwert("Ordner");
+    v.auftrag.quellWurzel = vermerkwert("Quellwurzel");
+    v.auftrag.zielWurzel = vermerkwert("Zielwurzel");
+    v.auftrag.zusatzordner = vermerkwert("Zusatzordner");
+    v.auftrag.weglassen = vermerkwert("Weglassen");
+    v.auftrag.unterordner = vermerkwert("Unterordner") != QLatin1String("0");
+    bool ok = false;
+    v.ende = vermerkwert("Ende").toLongLong(&ok);
+    v.geraet = vermerkwert("Geraet").toULongLong();
+    if (!ok || v.auftrag.ordner.isEmpty() || v.auftrag.zielWurzel.isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+std::function<bool(const QString& pfad)> seitSicherungGeaendert(const Sicherungsvermerk& v,
+                                                                const QString& ordner)
+{
+    const Sicherungsauftrag a = v.auftrag;
+    if (!liegtIn(ordner, a.ordner) ||
+        (!a.unterordner && QDir::cleanPath(ordner) != QDir::cleanPath(a.ordner)))
+        return {};
+    struct stat st {
+    };
+    const bool geraetDa = ::stat(QFile::encodeName(a.zielWurzel).constData(), &st) == 0 &&
+                          quint64(st.st_dev) == v.geraet;
+    const QStorageInfo laufwerk(a.zielWurzel);
+    const bool da =
+        geraetDa || (laufwerk.isValid() && laufwerk.isReady() &&
+                     QDir::cleanPath(laufwerk.rootPath()) == QDir::cleanPath(a.zielWurzel));
+    if (!da) {
+        struct timespec ende {
+        };
+        ende.tv_sec = time_t(v.ende);
+        const Vergleichsdaten kopie{Dateistempel(ende), v.ende, -1};
+        return [kopie](const QString& pfad) {
+            return Ziel_aelter(vergleichsdaten(pfad), kopie, false);
+        };
+    }
+    const bool fat = istFatDateisystem(dateisystemTyp(a.zielWurzel)) ||
+                     istFatDateisystem(dateisystemTyp(a.ordner));
+    return [a, fat](const QString& pfad) {
+        const Vergleichsdaten ziel = vergleichsdaten(
+            Sicherungsziel(pfad, a.quellWurzel, a.zielWurzel, a.zusatzordner, a.weglassen));
+        return ziel.groesse < 0 || Ziel_aelter(vergleichsdaten(pfad), ziel, fat);
+    };
 }
 
 } // namespace kelvo

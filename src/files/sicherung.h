@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 namespace kelvo
 {
@@ -81,5 +83,22 @@ private:
 // stopped.
 bool Ordner_sichern(const Sicherungsauftrag& auftrag, Sicherungsstand& stand,
                     const std::atomic<bool>& stopp);
+
+// The last backup run that ended, kept in the settings, so that the site check can tell the
+// pages changed since.
+struct Sicherungsvermerk {
+    Sicherungsauftrag auftrag;
+    qint64 ende = 0;    // seconds since 1970 when the run ended
+    quint64 geraet = 0; // the device number of the target's root then
+};
+void sicherungVermerken(const Sicherungsvermerk& v);
+std::optional<Sicherungsvermerk> letzteSicherung();
+
+// Whether a file below ordner has changed since the backup v, by the backup's own comparison
+// (it would be copied again): against its copy where the target drive is there (its root on
+// the same device as then, or a volume's root), else against the time the run ended. Empty
+// when v did not take ordner. The test runs on any thread.
+std::function<bool(const QString& pfad)> seitSicherungGeaendert(const Sicherungsvermerk& v,
+                                                                const QString& ordner);
 
 } // namespace kelvo

@@ -15,6 +15,7 @@
 using kelvo::Sicherungsauftrag;
 using kelvo::Sicherungsstand;
 using kelvo::Vergleichsdaten;
+using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
 
 namespace
@@ -276,4 +277,53 @@ TEST(Sicherung, FatZeitenZweiSekundenUndEineStunde)
     const Lauf l = sichern(a);
     EXPECT_EQ(l.kopiert, 2);
     aushaengen();
+}
+
+// The site check asks which pages have changed since the last copy to the drive: the copy's
+// own comparison with the drive there, the time the run ended without it.
+TEST_F(KelvoTest, GeaendertSeitDerLetztenSicherung)
+{
+    const QString quelle = t.ordner(QStringLiteral("quelle"));
+    const QString ziel = t.ordner(QStringLiteral("ziel"));
+    const QString site = quelle + QStringLiteral("/site");
+    const QString a = t.datei(QStringLiteral("quelle/site/a.html"), "a", zeit(10, 23, 10));
+    const QString b = t.datei(QStringLiteral("quelle/site/b.html"), "b", zeit(10, 23, 10));
+    const QString c = t.datei(QStringLiteral("quelle/site/u/c.html"), "c", zeit(10, 23, 10));
+    const Sicherungsauftrag auftrag{site, quelle, ziel, QStringLiteral("kopie"), QString(), true};
+    ASSERT_TRUE(sichern(auftrag).ganz);
+    EXPECT_FALSE(kelvo::letzteSicherung());
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &st), 0);
+    kelvo::sicherungVermerken({auftrag, zeit(10, 30, 0).toSecsSinceEpoch(), quint64(st.st_dev)});
+    const auto v = kelvo::letzteSicherung();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->auftrag.zusatzordner, QStringLiteral("kopie"));
+
+    t.datei(QStringLiteral("quelle/site/a.html"), "a2", zeit(11, 0, 0));
+    const QString d = t.datei(QStringLiteral("quelle/site/d.html"), "d", zeit(11, 0, 0));
+    // Its copy lost on the drive: only the comparison with the drive sees it.
+    ASSERT_TRUE(QFile::remove(ziel + QStringLiteral("/kopie/site/b.html")));
+
+    const auto mitLaufwerk = kelvo::seitSicherungGeaendert(*v, site + QStringLiteral("/u"));
+    ASSERT_TRUE(mitLaufwerk);
+    kelvo::Sicherungsvermerk fort = *v;
+    ++fort.geraet;
+    const auto ohneLaufwerk = kelvo::seitSicherungGeaendert(fort, site);
+    ASSERT_TRUE(ohneLaufwerk);
+    const struct {
+        QString pfad;
+        bool mit, ohne;
+    } faelle[] = {{a, true, true}, {b, true, false}, {c, false, false}, {d, true, true}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(mitLaufwerk(f.pfad), f.mit) << f.pfad.toStdString();
+        EXPECT_EQ(ohneLaufwerk(f.pfad), f.ohne) << f.pfad.toStdString();
+    }
+
+    // A folder the copy did not take.
+    EXPECT_FALSE(kelvo::seitSicherungGeaendert(*v, quelle));
+    EXPECT_FALSE(kelvo::seitSicherungGeaendert(*v, site + QStringLiteral("x")));
+    fort.auftrag.unterordner = false;
+    EXPECT_FALSE(kelvo::seitSicherungGeaendert(fort, site + QStringLiteral("/u")));
+    EXPECT_TRUE(kelvo::seitSicherungGeaendert(fort, site));
 }

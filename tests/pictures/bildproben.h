@@ -78,6 +78,43 @@ inline QByteArray jpegMitIfdVersatz(const QImage& bild, quint32 versatz, bool in
     return jpeg;
 }
 
+// A JPEG whose EXIF block has a GPS directory: with a latitude (mitPosition), else holding only
+// its version, as cameras write it with the position switched off.
+inline QByteArray jpegMitGps(const QImage& bild, bool intel, bool mitPosition)
+{
+    QByteArray tiff = intel ? QByteArray("II\x2A\0", 4) : QByteArray("MM\0\x2A", 4);
+    const auto zahl = [&](quint32 wert, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff += char((wert >> (intel ? 8 * i : 8 * (bytes - 1 - i))) & 0xFF);
+    };
+    const auto eintrag = [&](quint32 tag, quint32 typ, quint32 anzahl, quint32 wert) {
+        zahl(tag, 2);
+        zahl(typ, 2);
+        zahl(anzahl, 4);
+        zahl(wert, 4);
+    };
+    zahl(8, 4);
+    zahl(1, 2); // the first directory: the pointer to the GPS directory only
+    eintrag(0x8825, 4, 1, 26);
+    zahl(0, 4);
+    zahl(2, 2); // the GPS directory at 26
+    eintrag(0x0000, 1, 4, intel ? 0x00000202 : 0x02020000);
+    if (mitPosition)
+        eintrag(0x0002, 5, 3, 56); // latitude: three fractions at 56
+    else
+        eintrag(0x001D, 2, 1, 0); // the date stamp alone names no place
+    zahl(0, 4);
+    for (quint32 teil : {48u, 1u, 0u, 1u, 0u, 1u})
+        zahl(teil, 4);
+    const QByteArray inhalt = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1 += char((inhalt.size() + 2) >> 8);
+    app1 += char((inhalt.size() + 2) & 0xFF);
+    QByteArray jpeg = kodiert(bild, "jpeg");
+    jpeg.insert(2, app1 + inhalt);
+    return jpeg;
+}
+
 // A valid small JPEG whose frame header claims w x h pixels.
 inline QByteArray jpegMitBehaupteterGroesse(int w, int h)
 {

@@ -148,6 +148,7 @@ public slots:
     void MI1_anzahlClick();
     void MI1_suchenClick();
     void MI1_aufFestplatteClick();
+    void MI_seite_pruefenClick();
     void MI_groesseClick();
     void MI1_ae_etcClick();
     void MI_schreibschutzwegClick();

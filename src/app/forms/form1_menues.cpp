@@ -184,6 +184,7 @@ void TForm1::menuesErzeugen()
     eintrag(m, "MI_jahreszahlen", QStringLiteral("Jahreszahlen vor den Dateinamen setzten"));
     eintrag(m, "MI1_aufFestplatte",
             QStringLiteral("Alle neueren Dateien dieses Ordners auf externe Festplatte kopieren"));
+    eintrag(m, "MI_seite_pruefen", QStringLiteral("Webseite prüfen"));
 }
 
 QAction* TForm1::menuEintrag(const QString& name) const

@@ -50,6 +50,7 @@ void TForm1::ordnerbefehleVerbinden()
     verbinden("MI1_anzahl", &TForm1::MI1_anzahlClick);
     verbinden("MI1_suchen", &TForm1::MI1_suchenClick);
     verbinden("MI1_aufFestplatte", &TForm1::MI1_aufFestplatteClick);
+    verbinden("MI_seite_pruefen", &TForm1::MI_seite_pruefenClick);
     verbinden("MI_groesse", &TForm1::MI_groesseClick);
     verbinden("MI1_ae_etc", &TForm1::MI1_ae_etcClick);
     verbinden("MI_schreibschutzweg", &TForm1::MI_schreibschutzwegClick);
@@ -192,4 +193,9 @@ void TForm1::MI1_aufFestplatteClick()
 {
     Form3auffestplatte->Fuellen(TForm3auffestplatte::Laufwerke(), aktueller_Ordner());
     Form3auffestplatte->exec();
+}
+
+void TForm1::MI_seite_pruefenClick()
+{
+    Form3seitenpruefung->pruefen(aktueller_Ordner());
 }

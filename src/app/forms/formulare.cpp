@@ -2,7 +2,9 @@
 
 #include "app/vormerken.h"
 #include "core/explorer.h"
+#include "files/sicherung.h"
 #include "pictures/bilddatei.h"
+#include "pictures/bildkopf.h"
 
 #include "app/forms/form1.h"
 #include "app/forms/leere_fenster.h"
@@ -61,6 +63,17 @@ void Fenster_erzeugen()
 {
     kelvo::fensterplatzUeberwachen();
     kelvo::fensterdienste().bildgroesseFuerTag = kelvo::Bildgroesse_fuer_Tag;
+    kelvo::fensterdienste().bildkopf = [](const QString& pfad, bool* ortsangaben) {
+        const kelvo::Bildkopf k = kelvo::bildkopfLesen(pfad);
+        if (ortsangaben)
+            *ortsangaben = k.ortsangaben;
+        return k.groesse;
+    };
+    kelvo::fensterdienste().seitSicherungGeaendert =
+        [](const QString& ordner) -> std::function<bool(const QString&)> {
+        const auto vermerk = kelvo::letzteSicherung();
+        return vermerk ? kelvo::seitSicherungGeaendert(*vermerk, ordner) : nullptr;
+    };
     kelvo::fensterdienste().texteVormerken = [](const QStringList& pfade) {
         kelvo::vormerken(kelvo::Vormerkart::Texte, pfade);
     };
@@ -115,6 +128,7 @@ void Fenster_erzeugen()
     erzeuge(Form3_vorlage);
     erzeuge(Form9loeschpuffer);
     erzeuge(Form9gleicheZeilen);
+    erzeuge(Form3seitenpruefung);
 
     // The favourite menus of the main window fill themselves when first opened; their
     // editors, created after the main window, rebuild them.

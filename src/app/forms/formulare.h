@@ -8,6 +8,7 @@
 #include "editor/forms/tform3_vorlage.h"
 #include "editor/forms/tform3ausschneiden.h"
 #include "editor/forms/tform3links.h"
+#include "editor/forms/tform3seitenpruefung.h"
 #include "editor/forms/tform9farbe.h"
 #include "editor/forms/tform9gleichezeilen.h"
 #include "editor/forms/tform9loeschpuffer.h"

@@ -419,6 +419,8 @@ void TForm2HTML::menuesErzeugen()
             &TForm2HTML::MI_gleicheZClick);
     eintrag(m, "MI_validierung", QStringLiteral("HTML/CSS-Validierung"),
             &TForm2HTML::MI_validierungClick);
+    eintrag(m, "MI_seite_pruefen", QStringLiteral("Webseite prüfen"),
+            &TForm2HTML::MI_seite_pruefenClick);
     eintrag(m, "MI_dateipfad", QStringLiteral("Dateipfad in die Zwischenablage"),
             &TForm2HTML::MI_dateipfadClick);
     // Opens the clipboard store window. The editor's undo keeps Ctrl+Z (the control claims

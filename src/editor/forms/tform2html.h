@@ -231,6 +231,8 @@ public slots:
     void MI_addierenClick();
     void MI_vorlageClick();
     void MI_uebersichtClick();
+    // The site check of the document's site, in its own window.
+    void MI_seite_pruefenClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

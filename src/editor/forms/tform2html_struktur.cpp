@@ -1,7 +1,7 @@
 // The editor window's commands on the structure of the whole page (numbered div pairs, header
 // and footer files), the comparison of two opened files, adding up amounts, the template
-// window and the link overview. The rules are in editor/struktur.h, editor/vergleich.h and
-// editor/linkliste.h.
+// window, the link overview and the site check. The rules are in editor/struktur.h,
+// editor/vergleich.h and editor/linkliste.h.
 
 #include "editor/forms/tform2html.h"
 
@@ -12,6 +12,7 @@
 #include "editor/forms/tform2_addition.h"
 #include "editor/forms/tform3_vorlage.h"
 #include "editor/forms/tform3links.h"
+#include "editor/forms/tform3seitenpruefung.h"
 #include "editor/kodierung.h"
 #include "editor/linkliste.h"
 #include "editor/struktur.h"
@@ -130,4 +131,10 @@ void TForm2HTML::MI_uebersichtClick()
 {
     Form3links->zeigen(
         kelvo::linksDerSeite(kelvo::zeilenDerDatei(SynEdit1->text()), dokumentordner()));
+}
+
+void TForm2HTML::MI_seite_pruefenClick()
+{
+    if (Form3seitenpruefung)
+        Form3seitenpruefung->pruefen(dokumentordner());
 }

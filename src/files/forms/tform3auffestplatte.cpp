@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -236,6 +239,7 @@ void TForm3auffestplatte::Button2Click()
                                            E_weglassen->text(),
                                            CheckBox1->isChecked()};
     kelvo::Sicherungsstand* stand = m_stand.get();
+    m_auftrag = auftrag;
     m_lauf->starten(
         [this, auftrag, stand] { m_ganz = kelvo::Ordner_sichern(auftrag, *stand, m_stopp); });
 }
@@ -261,6 +265,12 @@ void TForm3auffestplatte::standZeigen()
 void TForm3auffestplatte::laufAbschliessen()
 {
     L_start->setText(m_stopp || !m_ganz ? QStringLiteral("Abbruch") : QStringLiteral("Fertig"));
+    // A whole run is what the site check compares the pages with; a stopped one copied a part.
+    struct stat st {
+    };
+    if (!m_stopp && m_ganz && ::stat(QFile::encodeName(m_auftrag.zielWurzel).constData(), &st) == 0)
+        kelvo::sicherungVermerken(
+            {m_auftrag, kelvo::plattform().jetzt().toSecsSinceEpoch(), quint64(st.st_dev)});
     Button3->setEnabled(false);
     Button2->setEnabled(true);
     emit laufBeendet();

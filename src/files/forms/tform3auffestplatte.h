@@ -82,6 +82,7 @@ private:
     std::atomic<bool> m_stopp{false};
     Fensterlauf* m_lauf = nullptr;
     std::unique_ptr<kelvo::Sicherungsstand> m_stand;
+    kelvo::Sicherungsauftrag m_auftrag;
     bool m_ganz = false;
 };
 

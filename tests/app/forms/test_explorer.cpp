@@ -201,6 +201,7 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
         " MI_schreibschutzweg|Schreibschutz entfernen",
         " MI_jahreszahlen|Jahreszahlen vor den Dateinamen setzten",
         " MI1_aufFestplatte|Alle neueren Dateien dieses Ordners auf externe Festplatte kopieren",
+        " MI_seite_pruefen|Webseite prüfen",
     };
     QStringList zeilen = {"MainMenu1"};
     menueAusgeben(zeilen, f.MainMenu1->actions(), 1);

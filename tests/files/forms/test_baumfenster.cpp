@@ -290,4 +290,10 @@ TEST_F(Festplattenfenster, KopiertInZusatzordnerUndZeigtDenBericht)
     EXPECT_TRUE(QFileInfo::exists(ziel + "/u/b.txt")) << ziel.toStdString();
     EXPECT_TRUE(f->Button2->isEnabled());
     EXPECT_FALSE(f->Button3->isEnabled());
+    // Remembered for the site check: the folder, and the time from the platform's clock.
+    const auto vermerk = kelvo::letzteSicherung();
+    ASSERT_TRUE(vermerk);
+    EXPECT_EQ(vermerk->auftrag.ordner, ordner);
+    EXPECT_EQ(vermerk->auftrag.zusatzordner, zusatz);
+    EXPECT_EQ(vermerk->ende, p.jetzt().toSecsSinceEpoch());
 }
