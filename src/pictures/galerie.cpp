@@ -12,6 +12,7 @@
 #include "pictures/bilddatei.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/ortsangaben.h"
+#include "pictures/tiffkodierung.h"
 #include "pictures/vorlage.h"
 #include "pictures/vorschaubild.h"
 
@@ -23,20 +24,26 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
-// The beginning of every picture page, up to its title: it also tells a page of a gallery
-// from a file of the user's that happens to have its name.
-QByteArray seitenanfang()
+// The beginnings of the picture pages of both layouts, up to their titles: they also tell a
+// page of a gallery from a file of the user's that happens to have its name.
+bool seiteVonKelvo(const QByteArray& anfang)
 {
-    static const QByteArray anfang = [] {
-        const QString seite = kelvo::vorlageLaden(QStringLiteral("bildseite"));
-        return seite.left(seite.indexOf(QLatin1String("{{"))).toUtf8();
+    static const QList<QByteArray> anfaenge = [] {
+        QList<QByteArray> a;
+        for (const char* name : {"bildseite", "handy_bildseite"}) {
+            const QString seite = kelvo::vorlageLaden(QLatin1String(name));
+            a.append(seite.left(seite.indexOf(QLatin1String("{{"))).toUtf8());
+        }
+        return a;
     }();
-    return anfang;
+    return std::any_of(anfaenge.begin(), anfaenge.end(),
+                       [&anfang](const QByteArray& a) { return anfang.startsWith(a); });
 }
 
 // The comment in every thumbnail of a gallery.
@@ -123,6 +130,9 @@ QString galeriekopf(Galeriekopf art, const QString& titel, const QString& datum,
     case Galeriekopf::Cafe:
         name = QStringLiteral("kopf_cafe");
         break;
+    case Galeriekopf::Handy:
+        name = QStringLiteral("handy_kopf");
+        break;
     case Galeriekopf::Allgemein:
         if (!eigenerKopf.isEmpty())
             name.clear();
@@ -170,6 +180,61 @@ QString uebersichtszeile(const QString& seite, const QString& vorschau, const QS
                            {QStringLiteral("nummer"), Vorlagenwert::text(nur_Ziffern(bildname))}});
 }
 
+QString handyBildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
+                       const QString& uebersicht, const QString& naechsteSeite,
+                       const QString& bildname, QSize groesse, const QString& alt)
+{
+    static const QString seite = vorlageLaden(QStringLiteral("handy_bildseite"));
+    return vorlageFuellen(seite,
+                          {{QStringLiteral("titel"), Vorlagenwert::markup(titel)},
+                           {QStringLiteral("nummer"), Vorlagenwert::zahl(nummer)},
+                           {QStringLiteral("vorherige"), Vorlagenwert::verweis(vorherigeSeite)},
+                           {QStringLiteral("uebersicht"), Vorlagenwert::verweis(uebersicht)},
+                           {QStringLiteral("naechste"), Vorlagenwert::verweis(naechsteSeite)},
+                           {QStringLiteral("bild"), Vorlagenwert::verweis(bildname)},
+                           {QStringLiteral("masse"), Vorlagenwert::markup(vorschauMasse(groesse))},
+                           {QStringLiteral("alt"), Vorlagenwert::attribut(alt)}});
+}
+
+QString handyUebersichtszeile(const QString& seite, const QString& vorschau,
+                              const QString& vorschau2x, const QString& masse, const QString& alt,
+                              int stelle)
+{
+    static const QString zeile = vorlageLaden(QStringLiteral("handy_zeile"));
+    // About the first screen of a phone loads at once.
+    const QString laden = stelle >= 8 ? QStringLiteral(" loading=\"lazy\"") : QString();
+    return vorlageFuellen(zeile, {{QStringLiteral("seite"), Vorlagenwert::verweis(seite)},
+                                  {QStringLiteral("vorschau"), Vorlagenwert::verweis(vorschau)},
+                                  {QStringLiteral("vorschau2x"), Vorlagenwert::verweis(vorschau2x)},
+                                  {QStringLiteral("masse"), Vorlagenwert::markup(masse)},
+                                  {QStringLiteral("alt"), Vorlagenwert::attribut(alt)},
+                                  {QStringLiteral("laden"), Vorlagenwert::markup(laden)}});
+}
+
+QString bildbeschreibung(const QString& pfad)
+{
+    QFile datei;
+    QByteArray anfang;
+    if (regulaereDateiOeffnen(pfad, datei))
+        anfang = datei.read(128 * 1024);
+    const Exifangaben a =
+        exifAngaben(anfang.startsWith("\xFF\xD8") ? exifSegment(anfang).mid(4)
+                                                  : QByteArray("Exif\0\0", 6) + anfang);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(a.beschreibung);
+    if (utf8.hasError())
+        text = QString::fromLatin1(a.beschreibung);
+    // What some cameras write into every photo describes none.
+    static const QStringList leer = {QStringLiteral("OLYMPUS DIGITAL CAMERA"),
+                                     QStringLiteral("SONY DSC"), QStringLiteral("DIGITAL CAMERA")};
+    if (leer.contains(text.trimmed(), Qt::CaseInsensitive))
+        text.clear();
+    if (text.trimmed().isEmpty())
+        text = a.titel;
+    text = text.simplified();
+    return text.isEmpty() ? pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1) : text;
+}
+
 QString vorschauMasse(QSize groesse)
 {
     if (!groesse.isValid() || groesse.isEmpty())
@@ -184,11 +249,13 @@ bool istGaleriedatei(const QString& name)
     return name.startsWith(QLatin1String("zz_")) || name.startsWith(QLatin1String("zzz_"));
 }
 
-QList<Galeriebild>
-galeriebilder(const QStringList& namen,
-              const std::function<bool(const QString& vorschau, const QString& seite)>& frei)
+QList<Galeriebild> galeriebilder(const QStringList& namen,
+                                 const std::function<bool(const QString& datei)>& frei,
+                                 bool doppelt)
 {
     QList<Galeriebild> bilder;
+    // The gallery's file names given so far, in lower case: a second thumbnail "zz_a_2x.jpg"
+    // must not meet the thumbnail of a picture "a_2x.png" either.
     QSet<QString> vergeben;
     for (const QString& name : namen) {
         if (istGaleriedatei(name))
@@ -197,22 +264,32 @@ galeriebilder(const QStringList& namen,
         // number where even that is taken.
         const QString basis = basisname(name);
         const QString endung = name.mid(basis.size() + 1);
-        const auto vorschau = [](const QString& e) {
-            return QStringLiteral("zz_") + e + QStringLiteral(".jpg");
+        const auto dateien = [doppelt](const QString& e) {
+            Galeriebild b{QString(), QStringLiteral("zz_") + e + QStringLiteral(".jpg"),
+                          QStringLiteral("zzz_") + e + QStringLiteral(".html"), QString()};
+            if (doppelt)
+                b.vorschau2x = QStringLiteral("zz_") + e + QStringLiteral("_2x.jpg");
+            return b;
         };
-        const auto seite = [](const QString& e) {
-            return QStringLiteral("zzz_") + e + QStringLiteral(".html");
+        const auto nimmt = [&](const Galeriebild& b) {
+            for (const QString* datei : {&b.vorschau, &b.seite, &b.vorschau2x}) {
+                if (!datei->isEmpty() &&
+                    (vergeben.contains(datei->toLower()) || (frei && !frei(*datei))))
+                    return false;
+            }
+            return true;
         };
-        QString eigene = basis;
-        for (int n = 1; vergeben.contains(eigene.toLower()) ||
-                        (frei && !frei(vorschau(eigene), seite(eigene)));
-             ++n) {
-            eigene = basis + QLatin1Char('_') + endung;
+        Galeriebild b = dateien(basis);
+        for (int n = 1; !nimmt(b); ++n) {
+            QString eigene = basis + QLatin1Char('_') + endung;
             if (n > 1)
                 eigene += QLatin1Char('_') + QString::number(n);
+            b = dateien(eigene);
         }
-        vergeben.insert(eigene.toLower());
-        bilder.append({name, vorschau(eigene), seite(eigene)});
+        b.bild = name;
+        for (const QString* datei : {&b.vorschau, &b.seite, &b.vorschau2x})
+            vergeben.insert(datei->toLower());
+        bilder.append(b);
     }
     return bilder;
 }
@@ -235,7 +312,7 @@ bool istGaleriedateiVonKelvo(const QString& pfad)
         return false;
     // Both marks lie in the first bytes of a file.
     const QByteArray anfang = datei.read(4096);
-    if (anfang.startsWith(seitenanfang()))
+    if (seiteVonKelvo(anfang))
         return true;
     return jpegKommentare(anfang).contains(QByteArray(vorschaumarke));
 }
@@ -256,6 +333,9 @@ struct Galerielauf {
     QList<Galeriebild> bilder;
     // The size of each picture's thumbnail, invalid where none was written.
     std::vector<QSize> groessen;
+    // The phone layout's pages give each picture's upright size and description.
+    std::vector<QSize> bildgroessen;
+    QStringList beschreibungen;
     // The pictures with a thumbnail, and which of them got their page.
     std::vector<int> mitVorschau;
     std::vector<char> seiteGeschrieben;
@@ -270,6 +350,7 @@ struct Galerielauf {
     {
         return u.entitaeten ? u.entitaeten(text) : text;
     }
+    bool handy() const { return art == Galeriekopf::Handy; }
     // The page of the k-th picture with a thumbnail; before the first and after the last the
     // overview.
     QString seiteVon(int k) const
@@ -289,18 +370,34 @@ void Galerielauf::vorschauenStarten(const std::shared_ptr<Galerielauf>& g, Stape
     // no link leads to a missing or placeholder thumbnail.
     const int n = int(g->bilder.size());
     g->groessen.assign(size_t(n), QSize());
+    g->bildgroessen.assign(size_t(n), QSize());
+    g->beschreibungen = QStringList(n);
     Stapelauftrag vorschauen;
     vorschauen.anzahl = n;
     vorschauen.arbeit = [g](int i) -> QString {
         const Galeriebild& b = g->bilder[i];
-        const QImage vorschau = vorschaubildLaden(g->ordner + b.bild, 200);
+        const bool handy = g->handy();
+        // Both thumbnails of the phone layout come from one decode at the larger size.
+        const QImage doppelt = handy ? vorschaubildLaden(g->ordner + b.bild, 400) : QImage();
+        const QImage vorschau = !handy             ? vorschaubildLaden(g->ordner + b.bild, 200)
+                                : doppelt.isNull() ? QImage()
+                                                   : vorschaubildAusBild(doppelt, 200);
         if (vorschau.isNull())
             return QStringLiteral("Kann \"") + g->ordner + b.bild +
                    QStringLiteral("\" nicht einlesen!");
         QString grund;
-        const QByteArray jpeg = vorschaubildMarkieren(alsJpeg(vorschau, 80));
-        if (jpeg.isEmpty() || !atomarSchreiben(g->ordner + b.vorschau, jpeg, &grund))
-            return g->ordner + b.vorschau + QStringLiteral(" Nicht gespeichert! ") + grund;
+        for (const auto& [bild, name] :
+             {std::pair(&vorschau, &b.vorschau), std::pair(&doppelt, &b.vorschau2x)}) {
+            if (name->isEmpty())
+                continue;
+            const QByteArray jpeg = vorschaubildMarkieren(alsJpeg(*bild, 80));
+            if (jpeg.isEmpty() || !atomarSchreiben(g->ordner + *name, jpeg, &grund))
+                return g->ordner + *name + QStringLiteral(" Nicht gespeichert! ") + grund;
+        }
+        if (handy) {
+            g->bildgroessen[size_t(i)] = aufrechteBildgroesse(g->ordner + b.bild);
+            g->beschreibungen[i] = bildbeschreibung(g->ordner + b.bild);
+        }
         g->groessen[size_t(i)] = vorschau.size();
         return QString();
     };
@@ -330,9 +427,14 @@ void Galerielauf::seitenStarten(const std::shared_ptr<Galerielauf>& g, Stapellau
     Stapelauftrag seiten;
     seiten.anzahl = int(g->mitVorschau.size());
     seiten.arbeit = [g](int k) -> QString {
-        const Galeriebild& b = g->bilder[g->mitVorschau[size_t(k)]];
-        const QString seite = bildseite(g->titel, k + 1, g->seiteVon(k - 1), g->uebersicht,
-                                        g->seiteVon(k + 1), b.bild);
+        const int i = g->mitVorschau[size_t(k)];
+        const Galeriebild& b = g->bilder[i];
+        const QString seite = g->handy()
+                                  ? handyBildseite(g->titel, k + 1, g->seiteVon(k - 1),
+                                                   g->uebersicht, g->seiteVon(k + 1), b.bild,
+                                                   g->bildgroessen[size_t(i)], g->beschreibungen[i])
+                                  : bildseite(g->titel, k + 1, g->seiteVon(k - 1), g->uebersicht,
+                                              g->seiteVon(k + 1), b.bild);
         QString grund;
         if (!atomarSchreiben(g->ordner + b.seite, alsZeilen({g->entitaeten(seite)}), &grund))
             return g->ordner + b.seite + QStringLiteral(" Nicht gespeichert! ") + grund;
@@ -358,10 +460,14 @@ void Galerielauf::abschliessen()
         const Galeriebild& b = bilder[i];
         inUebersicht.push_back(i);
         breiten.append(QString::number(groessen[size_t(i)].width()));
-        zeilen.append(
-            uebersichtszeile(b.seite, b.vorschau, vorschauMasse(groessen[size_t(i)]), b.bild));
+        const QString masse = vorschauMasse(groessen[size_t(i)]);
+        zeilen.append(handy()
+                          ? handyUebersichtszeile(b.seite, b.vorschau, b.vorschau2x, masse,
+                                                  beschreibungen[i], int(inUebersicht.size()) - 1)
+                          : uebersichtszeile(b.seite, b.vorschau, masse, b.bild));
     }
-    const QString schluss = vorlageLaden(QStringLiteral("uebersicht_ende"));
+    const QString schluss =
+        vorlageLaden(handy() ? QStringLiteral("handy_ende") : QStringLiteral("uebersicht_ende"));
     const auto uebersichtSchreiben = [&] {
         QString grund;
         if (!atomarSchreiben(
@@ -390,23 +496,31 @@ void Galerielauf::abschliessen()
         for (const QString& b : breiten)
             breiteste = std::max(breiteste, b.toInt());
         bool verbreitert = false;
-        for (const int i : inUebersicht) {
-            const QString pfad = ordner + bilder[i].vorschau;
+        // Widens the thumbnail pfad to breite where it is no wider than high; its width
+        // before, or 0 where it stays as it was.
+        const auto verbreitern = [this](const QString& pfad, int breite) {
             QImageReader leser(pfad);
             QImage vorschau;
             if (!leser.read(&vorschau))
-                continue;
+                return 0;
             const int w = vorschau.width();
-            const int h = vorschau.height();
-            if (h < w || w == breiteste)
-                continue;
+            if (vorschau.height() < w || w == breite)
+                return 0;
             QString grund;
             const QByteArray jpeg =
-                vorschaubildMarkieren(alsJpeg(vorschaubildVerbreitern(vorschau, breiteste), 80));
+                vorschaubildMarkieren(alsJpeg(vorschaubildVerbreitern(vorschau, breite), 80));
             if (jpeg.isEmpty() || !atomarSchreiben(pfad, jpeg, &grund)) {
                 fehler.append(pfad + QStringLiteral(" Nicht gespeichert! ") + grund);
-                continue;
+                return 0;
             }
+            return w;
+        };
+        for (const int i : inUebersicht) {
+            const int w = verbreitern(ordner + bilder[i].vorschau, breiteste);
+            if (w == 0)
+                continue;
+            if (!bilder[i].vorschau2x.isEmpty())
+                verbreitern(ordner + bilder[i].vorschau2x, 2 * breiteste);
             verbreitert = true;
             const QString alt = QStringLiteral("width=\"%1\"").arg(w);
             const QString neu = QStringLiteral("width=\"%1\"").arg(breiteste);
@@ -451,7 +565,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     Ordner_vereinfachen(ordner);
     Ordner_zeigen(ordner);
     const QStringList namen = ordnerAuflisten(ordner, Sortierart).bildnamen;
-    QList<Galeriebild> bilder = galeriebilder(namen);
+    const bool handy = art == Galeriekopf::Handy;
+    QList<Galeriebild> bilder = galeriebilder(namen, {}, handy);
 
     const QString schluessel = QStringLiteral("Name der Bildergalerie");
     QString titel = Einstellung_lesen(schluessel);
@@ -487,8 +602,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
     };
     QStringList fremde;
     for (const Galeriebild& b : bilder) {
-        for (const QString& name : {b.vorschau, b.seite}) {
-            if (fremd(name))
+        for (const QString& name : {b.vorschau, b.seite, b.vorschau2x}) {
+            if (!name.isEmpty() && fremd(name))
                 fremde.append(name);
         }
     }
@@ -499,9 +614,8 @@ void Bildergalerie_erzeugen(Galeriekopf art, const QString& ordnerText, const Ga
                    QStringLiteral("\r\n\r\nSollen sie durch Vorschaubilder und Seiten der Galerie "
                                   "ersetzt werden? Bei \"Nein\" bleiben sie, und die Galerie "
                                   "nimmt andere Namen."))) {
-        bilder = galeriebilder(namen, [&fremd](const QString& vorschau, const QString& seite) {
-            return !fremd(vorschau) && !fremd(seite);
-        });
+        bilder = galeriebilder(
+            namen, [&fremd](const QString& datei) { return !fremd(datei); }, handy);
     }
 
     const auto g = std::make_shared<Galerielauf>();

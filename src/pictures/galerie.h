@@ -14,8 +14,10 @@ namespace kelvo
 
 class Stapellauf;
 
-// The page heads: the generic one and those of three pages of one web site.
-enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe };
+// The page heads: the generic one and those of three pages of one web site; and the layout for
+// phones and desktops alike, whose pages fit any screen (its own pages, thumbnails in a grid
+// with a second thumbnail of twice the size for sharp screens).
+enum class Galeriekopf { Allgemein, Mooswald, Lindenkreis, Cafe, Handy };
 
 // The overview head (several lines, no line end after the last) with title and date text.
 // eigenerKopf, when not empty, is a head of the user's that takes the generic head's place (the
@@ -38,6 +40,19 @@ QString uebersichtszeile(const QString& seite, const QString& vorschau, const QS
 // "width=\"w\" height=\"h\" " of a thumbnail of that size; empty for an invalid size.
 QString vorschauMasse(QSize groesse);
 
+// The layout for phones: the page of one picture of that upright size, and the overview line of
+// one picture (thumbnails from the ninth on load only when scrolled near). alt is the picture's
+// description.
+QString handyBildseite(const QString& titel, int nummer, const QString& vorherigeSeite,
+                       const QString& uebersicht, const QString& naechsteSeite,
+                       const QString& bildname, QSize groesse, const QString& alt);
+QString handyUebersichtszeile(const QString& seite, const QString& vorschau,
+                              const QString& vorschau2x, const QString& masse, const QString& alt,
+                              int stelle);
+// The text that describes a picture to those who cannot see it: its EXIF description or title
+// where it has one, else its file name.
+QString bildbeschreibung(const QString& pfad);
+
 // A name is an earlier gallery's file, never a picture of the gallery: it begins with "zz_" or
 // "zzz_".
 bool istGaleriedatei(const QString& name);
@@ -48,12 +63,15 @@ struct Galeriebild {
     QString bild;
     QString vorschau;
     QString seite;
+    // The thumbnail of twice the size (only where asked for).
+    QString vorschau2x;
 };
 // The gallery's pictures from the file names of the picture list, in its order. A picture
-// whose names frei refuses (files the gallery may not replace) takes other names as well.
-QList<Galeriebild>
-galeriebilder(const QStringList& namen,
-              const std::function<bool(const QString& vorschau, const QString& seite)>& frei = {});
+// whose names frei refuses (files the gallery may not replace) takes other names as well;
+// doppelt gives each a second thumbnail's name.
+QList<Galeriebild> galeriebilder(const QStringList& namen,
+                                 const std::function<bool(const QString& datei)>& frei = {},
+                                 bool doppelt = false);
 
 // The files of a gallery carry kelvo's mark: a comment in the thumbnails, and the pages are
 // known by their own beginning. Only files so marked are replaced without a question.

@@ -90,6 +90,24 @@ struct Tiffleser {
             return 0;
         return intel ? (u16(o + 2) << 16) | u16(o) : (u16(o) << 16) | u16(o + 2);
     }
+    // The bytes of the entry tag of type BYTE in the directory at ifd; empty where it has none.
+    QByteArray bytes(qsizetype ifd, quint32 tag) const
+    {
+        const quint32 anzahl = u16(ifd);
+        for (quint32 i = 0; i < anzahl && i < 1000; ++i) {
+            const qsizetype e = ifd + 2 + qsizetype(i) * 12;
+            if (e + 12 > n)
+                break;
+            const quint32 zahl = u32(e + 4);
+            if (u16(e) != tag || u16(e + 2) != 1 || zahl > 4096)
+                continue;
+            const qsizetype wert = zahl <= 4 ? e + 8 : qsizetype(u32(e + 8));
+            if (wert < 0 || wert + qsizetype(zahl) > n)
+                return QByteArray();
+            return QByteArray(reinterpret_cast<const char*>(d + wert), qsizetype(zahl));
+        }
+        return QByteArray();
+    }
     // The ASCII entries of the directory at ifd, by tag, and the pointer to the EXIF directory.
     std::map<quint32, QByteArray> texte(qsizetype ifd, quint32* exifZeiger) const
     {
@@ -165,6 +183,16 @@ Exifangaben exifAngaben(const QByteArray& exif)
     a.hersteller = wert(ifd0, 0x010F);
     a.modell = wert(ifd0, 0x0110);
     a.datum = wert(ifd0, 0x0132);
+    a.beschreibung = wert(ifd0, 0x010E);
+    // UTF-16 in little-endian order whatever the block's byte order.
+    const QByteArray titel = l.bytes(qsizetype(l.u32(4)), 0x9C9B);
+    for (qsizetype i = 0; i + 1 < titel.size(); i += 2) {
+        const char16_t c = char16_t(uchar(titel[i]) | uchar(titel[i + 1]) << 8);
+        if (c == 0)
+            break;
+        a.titel += QChar(c);
+    }
+    a.titel = a.titel.trimmed();
     // Where it belongs, in the EXIF directory; some programs put it into the first one.
     if (exifIfd > 0)
         a.aufnahmedatum = wert(l.texte(qsizetype(exifIfd), nullptr), 0x9003);

@@ -15,6 +15,9 @@ struct Exifangaben {
     QByteArray modell;
     QByteArray datum;
     QByteArray aufnahmedatum;
+    // The picture's description (as stored) and its title (Windows' XPTitle).
+    QByteArray beschreibung;
+    QString titel;
 };
 // Read from the content of an EXIF segment ("Exif\0\0" + TIFF structure); empty entries where
 // the block has none or is damaged.

@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <optional>
 
 using kelvo::test::KelvoTest;
 using kelvo::test::Testordner;
@@ -91,6 +95,18 @@ TEST(Galerie, NurFruehereGaleriedateienFallenWegUndGleicheNamenWerdenGetrennt)
     EXPECT_EQ(vorschau, QStringList({"zz_a.jpg", "zz_a_png.jpg", "zz_a_png_jpg.jpg",
                                      "zz_cafzz_rio.jpg", "zz_jazz_band.jpg"}));
     EXPECT_EQ(seiten.removeDuplicates(), 0);
+
+    // A second thumbnail never takes another picture's thumbnail name, in either order.
+    const auto namen = [](const QStringList& bilder) {
+        QStringList n;
+        for (const auto& g : kelvo::galeriebilder(bilder, {}, true))
+            n << g.vorschau + " " + g.vorschau2x;
+        return n;
+    };
+    EXPECT_EQ(namen({"a.jpg", "a_2x.png"}),
+              QStringList({"zz_a.jpg zz_a_2x.jpg", "zz_a_2x_png.jpg zz_a_2x_png_2x.jpg"}));
+    EXPECT_EQ(namen({"a_2x.png", "a.jpg"}),
+              QStringList({"zz_a_2x.jpg zz_a_2x_2x.jpg", "zz_a_jpg.jpg zz_a_jpg_2x.jpg"}));
 }
 
 TEST(Galerie, KoepfeByteGenau)
@@ -447,4 +463,120 @@ TEST_F(Galerielauf, ErsteFrageZaehltFotosMitOrt)
     erzeugen(kelvo::Galeriekopf::Allgemein, t.pfad("g"));
     ASSERT_FALSE(p.fragen.isEmpty());
     EXPECT_EQ(p.fragen[0].details, empfehlung);
+}
+
+namespace
+{
+
+// A photo whose EXIF block describes it: ImageDescription, or Windows' title (UTF-16).
+QByteArray beschriebenesFoto(quint16 tag, const QByteArray& wert)
+{
+    const QByteArray exif = kelvo::test::tiffBauen(
+        false, {{tag, quint16(tag == 0x010E ? 2 : 1), quint32(wert.size()), wert}}, {}, {});
+    QByteArray jpeg = kelvo::test::kodiert(kelvo::test::zweifarbig(60, 40), "jpeg");
+    jpeg.insert(2, kelvo::test::jpegSegment('\xE1', QByteArray("Exif\0\0", 6) + exif));
+    return jpeg;
+}
+
+// tidy's complaints about a page (errors and warnings); nullopt where tidy is not installed.
+// The tidy of Debian 12 does not know the attribute "loading" yet: that warning is left out.
+std::optional<QString> tidyMeldungen(const QString& pfad)
+{
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    if (tidy.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tidy, {"-q", "-e", "-utf8", pfad});
+    p.waitForFinished(-1);
+    QStringList meldungen;
+    for (const QString& zeile : QString::fromUtf8(p.readAllStandardError()).split('\n')) {
+        if (!zeile.trimmed().isEmpty() &&
+            !zeile.endsWith(QLatin1String("proprietary attribute \"loading\"")))
+            meldungen << zeile;
+    }
+    return meldungen.join('\n');
+}
+
+} // namespace
+
+// The layout for phones: the same names and files, and a second thumbnail of twice the size;
+// every page has a viewport and no script, its pictures carry their sizes and a description,
+// the thumbnails from the ninth on load lazily, every link reaches its file, and tidy finds
+// nothing to complain about. A second run replaces its own files without a question.
+TEST_F(Galerielauf, HandyGalerie)
+{
+    jpeg(QStringLiteral("a.jpg"), 3000, 2000);
+    jpeg(QStringLiteral("b.jpg"), 2000, 3000);
+    t.datei("f/c.jpg", beschriebenesFoto(0x010E, QByteArray("Sonnenuntergang am See\0", 23)));
+    const QString titel = QStringLiteral("Fähre");
+    QByteArray utf16;
+    for (const QChar z : titel)
+        utf16 += char(z.unicode() & 0xFF) + QByteArray(1, char(z.unicode() >> 8));
+    t.datei("f/d.jpg", beschriebenesFoto(0x9C9B, utf16 + QByteArray(2, '\0')));
+    for (int i = 0; i < 7; ++i)
+        jpeg(QStringLiteral("x%1.jpg").arg(i), 60, 40);
+    antworten(true, QStringLiteral("Fest"), QStringLiteral("Herbst 2014"), true);
+    erzeugen(kelvo::Galeriekopf::Handy, t.pfad("f"));
+
+    const QString f = t.pfad("f") + "/";
+    const QString ue = QStringLiteral("herbst_2014.html");
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
+    EXPECT_EQ(QImage(f + "zz_a.jpg").size(), QSize(300, 200));
+    EXPECT_EQ(QImage(f + "zz_a_2x.jpg").size(), QSize(600, 400));
+    // The portrait picture's thumbnails are widened alike.
+    EXPECT_EQ(QImage(f + "zz_b.jpg").size(), QSize(300, 200));
+    EXPECT_EQ(QImage(f + "zz_b_2x.jpg").size(), QSize(600, 400));
+    EXPECT_TRUE(kelvo::istGaleriedateiVonKelvo(f + "zz_b_2x.jpg"));
+
+    EXPECT_EQ(verweise(f + "zzz_a.html"), QStringList({ue, ue, "zzz_b.html", "zzz_b.html"}));
+    const QString a = text(f + "zzz_a.html");
+    EXPECT_TRUE(a.contains("<img src=\"a.jpg\" width=\"3000\" height=\"2000\" alt=\"a.jpg\">"))
+        << a.toStdString();
+    EXPECT_TRUE(text(f + "zzz_b.html").contains("width=\"2000\" height=\"3000\""));
+    EXPECT_TRUE(text(f + "zzz_c.html").contains("alt=\"Sonnenuntergang am See\""));
+    EXPECT_TRUE(text(f + "zzz_d.html").contains("alt=\"F&auml;hre\""));
+
+    const QString uebersicht = text(f + ue);
+    EXPECT_TRUE(uebersicht.contains(
+        "<a href=\"zzz_b.html\"><img src=\"zz_b.jpg\" srcset=\"zz_b.jpg 1x, zz_b_2x.jpg 2x\" "
+        "width=\"300\" height=\"200\" alt=\"b.jpg\"></a>\r\n"))
+        << uebersicht.toStdString();
+    EXPECT_EQ(uebersicht.count("loading=\"lazy\""), 3);
+    EXPECT_TRUE(uebersicht.contains("alt=\"x6.jpg\" loading=\"lazy\""));
+    EXPECT_TRUE(uebersicht.endsWith("</main>\r\n</body>\r\n</html>\r\n"));
+
+    const QRegularExpression ziel(QStringLiteral("(href|src)=\"([^\"]*)\"|srcset=\"([^\"]*)\""));
+    for (const QString& seite : QDir(f).entryList({"*.html"}, QDir::Files)) {
+        const QString s = ohneKommentare(f + seite);
+        EXPECT_TRUE(s.contains("<meta name=\"viewport\" content=\"width=device-width, "
+                               "initial-scale=1\">"))
+            << seite.toStdString();
+        EXPECT_FALSE(s.contains("<script")) << seite.toStdString();
+        EXPECT_FALSE(s.contains("http")) << seite.toStdString();
+        for (auto m = ziel.globalMatch(s); m.hasNext();) {
+            const auto treffer = m.next();
+            QStringList dateien{treffer.captured(2)};
+            if (!treffer.captured(3).isEmpty()) {
+                dateien.clear();
+                for (const QString& kandidat : treffer.captured(3).split(", "))
+                    dateien << kandidat.section(' ', 0, 0);
+            }
+            for (const QString& datei : dateien)
+                EXPECT_TRUE(QFileInfo::exists(f + datei))
+                    << seite.toStdString() << ": " << datei.toStdString();
+        }
+        if (const auto meldungen = tidyMeldungen(f + seite)) {
+            EXPECT_EQ(*meldungen, QString()) << seite.toStdString();
+        }
+    }
+
+    // Again: the gallery's own files, the second thumbnails too, raise no question.
+    p.fragen.clear();
+    p.frageAntworten = {true, true, false};
+    p.eingabeAntworten = {{true, QStringLiteral("Fest")}, {true, QStringLiteral("Herbst 2014")}};
+    erzeugen(kelvo::Galeriekopf::Handy, t.pfad("f"));
+    ASSERT_EQ(p.fragen.size(), 3);
+    EXPECT_NE(p.fragen[1].frage, QStringLiteral("Dateien ersetzen?"));
+    EXPECT_TRUE(QFileInfo::exists(f + "zz_x6_2x.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(f + "zz_zz_a_2x.jpg"));
 }

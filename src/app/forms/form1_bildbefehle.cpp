@@ -23,7 +23,8 @@
 
 void TForm1::bildbefehleVerbinden()
 {
-    for (const char* name : {"MI2_bildergalerie", "NI_mooswald", "MI_Treffpunkt", "MI_cafe"}) {
+    for (const char* name : {"MI2_bildergalerie", "MI2_bildergalerie_mobil", "NI_mooswald",
+                             "MI_Treffpunkt", "MI_cafe"}) {
         QAction* a = menuEintrag(QLatin1String(name));
         Q_ASSERT(a);
         a->setEnabled(true);
@@ -122,6 +123,8 @@ void TForm1::MI_galerieClick()
         art = kelvo::Galeriekopf::Lindenkreis;
     else if (vomEintrag("MI_cafe"))
         art = kelvo::Galeriekopf::Cafe;
+    else if (vomEintrag("MI2_bildergalerie_mobil"))
+        art = kelvo::Galeriekopf::Handy;
     kelvo::Galerieumgebung u;
     u.entitaeten = [](const QString& text) { return Zeichen_zu_Entitaeten(text); };
     u.fortschritt = [this](const QString& text) { fortschrittZeigen(text); };

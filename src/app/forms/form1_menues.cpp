@@ -139,6 +139,7 @@ void TForm1::menuesErzeugen()
             QStringLiteral("Ausgewählte Bilder verkleinert abspeichern, geringe Qualität"));
     eintrag(m, "MI_kompression", QStringLiteral("JPG-Bilder komprimieren"));
     eintrag(m, "MI2_bildergalerie", QStringLiteral("Bildergalerie erzeugen"));
+    eintrag(m, "MI2_bildergalerie_mobil", QStringLiteral("Bildergalerie für Handy und PC"));
     u = untermenue(m, "MI_bilderg_spez", QStringLiteral("Spezielle Bildergalerien erzeugen"));
     eintrag(u, "NI_mooswald", QStringLiteral("Mooswald"));
     eintrag(u, "MI_Treffpunkt", QStringLiteral("Lindenkreis"));
