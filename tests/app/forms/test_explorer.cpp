@@ -294,6 +294,7 @@ TEST_F(Explorertest, AlleMenuesWieIhreTabellen)
                                  "MI_schriften",
                                  "MI_screenshot",
                                  "MI_screenshot10",
+                                 "MI_seite_pruefen",
                                  "MI_spezial",
                                  "MI_start_zwischenablage",
                                  "MI_test",
