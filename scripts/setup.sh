@@ -10,6 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-translations-l10n libqscintilla2-qt6-l10n
           libgtest-dev googletest fonts-dejavu-core fonts-liberation2
           libvips-dev libvips-tools libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
+          libheif-dev libheif-examples libraw-dev
           qt6-webengine-dev xvfb xauth xdotool dbus-daemon
           libhunspell-dev hunspell-de-de tidy libgumbo-dev libimage-exiftool-perl
           exfat-fuse exfatprogs "$@")

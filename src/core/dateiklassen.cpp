@@ -1,6 +1,7 @@
 #include "core/dateiklassen.h"
 
-namespace {
+namespace
+{
 bool enthaeltEines(const QString& name, std::initializer_list<const char*> teile)
 {
     for (const char* t : teile) {
@@ -13,7 +14,20 @@ bool enthaeltEines(const QString& name, std::initializer_list<const char*> teile
 
 bool ist_Bilddatei(const QString& name)
 {
-    return enthaeltEines(name, {".jp", ".bmp", ".gif", ".png", ".tif", ".ico", ".wmf"});
+    if (enthaeltEines(name, {".jp", ".bmp", ".gif", ".png", ".tif", ".ico", ".wmf"}))
+        return true;
+    // Phone, web and camera formats are told by their extension alone, not by a part of the
+    // name: ".raf" or ".arw" inside a longer name mean nothing.
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    if (punkt < 0)
+        return false;
+    const QStringView ext = QStringView(name).mid(punkt);
+    for (const char* e : {".heic", ".heif", ".hif", ".avif", ".webp", ".cr2", ".cr3", ".nef",
+                          ".arw", ".orf", ".rw2", ".dng", ".raf"}) {
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool ist_Htmldatei(const QString& name)

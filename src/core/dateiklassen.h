@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// ".jp", ".bmp", ".gif", ".png", ".tif", ".ico" or ".wmf" anywhere in the name, any case.
+// ".jp", ".bmp", ".gif", ".png", ".tif", ".ico" or ".wmf" anywhere in the name, any case; or
+// the extension of a phone, web or camera format (HEIC/HEIF, AVIF, WebP, RAW), any case.
 bool ist_Bilddatei(const QString& name);
 // ".htm", ".html" or ".php" anywhere, any case.
 bool ist_Htmldatei(const QString& name);

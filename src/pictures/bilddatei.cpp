@@ -7,6 +7,7 @@
 #include "core/hilfsprogramme.h"
 #include "core/ordner.h"
 #include "core/programm.h"
+#include "pictures/fotoformate.h"
 #include "pictures/pngzeilen.h"
 
 #include <QBuffer>
@@ -123,6 +124,10 @@ namespace kelvo
 
 QSize aufrechteBildgroesse(const QString& pfad)
 {
+    // Asked first: Qt's TIFF reader would take a RAW file's first directory, often a tiny
+    // thumbnail, for the picture.
+    if (fotoartDerDatei(pfad) != Fotoart::keine)
+        return fotoGroesse(pfad);
     Bildleser leser(pfad, Bildleser::nachEndung);
     QSize s = aufrecht(*leser);
     if (!s.isValid()) {
@@ -145,6 +150,15 @@ QSize Bildgroesse_fuer_Tag(const QString& pfad)
 QImage verkleinertLaden(const QString& pfad, QSize ziel)
 {
     speichergrenzeSetzen();
+    if (const Fotoart art = fotoartDerDatei(pfad); art != Fotoart::keine) {
+        QByteArray bytes;
+        if (ziel.isEmpty() || !regulaereDateiLesen(pfad, bytes))
+            return QImage();
+        const QImage bild = fotoLesen(bytes, art, ziel).bild;
+        return bild.isNull() || bild.size() == ziel
+                   ? bild
+                   : bild.scaled(ziel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     Bildleser leser(pfad, Bildleser::nachEndung);
     if (!leser->supportsOption(QImageIOHandler::ScaledSize) || ziel.isEmpty())
         return QImage();
@@ -256,6 +270,18 @@ void Bilddatei_laden(QImage& bild, const QString& pfad)
 {
     if (vorabFehlerbild(bild, pfad))
         return;
+
+    if (const kelvo::Fotoart art = kelvo::fotoartDerDatei(pfad); art != kelvo::Fotoart::keine) {
+        QByteArray bytes;
+        QImage foto;
+        if (kelvo::regulaereDateiLesen(pfad, bytes))
+            foto = kelvo::fotoLesen(bytes, art).bild;
+        if (foto.isNull())
+            Fehlerbild(bild, pfad, nichtGeladen());
+        else
+            bild = foto;
+        return;
+    }
 
     if (allgemeinLaden(bild, pfad))
         return;

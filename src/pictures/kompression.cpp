@@ -4,6 +4,7 @@
 #include "core/dialoge.h"
 #include "core/ordner.h"
 #include "core/stapel.h"
+#include "pictures/fotoformate.h"
 #include "pictures/jpegkodierung.h"
 
 #include <QFile>
@@ -45,6 +46,11 @@ QString verknuepfungszeile(const QString& name)
     return QLatin1Char(' ') + name + QStringLiteral(" übersprungen, da Verknüpfung");
 }
 
+QString fremdformatzeile(const QString& name)
+{
+    return QLatin1Char(' ') + name + QStringLiteral(" übersprungen, da kein JPEG-Bild");
+}
+
 bool istJpegName(const QString& name)
 {
     return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
@@ -70,6 +76,11 @@ Kompressionsergebnis jpegKomprimieren(const QString& pfad, int qualitaet)
         return e;
     }
     e.alt = alt.size();
+    // A phone's HEIC saved under a JPEG name is no damaged JPEG: it stays as it is.
+    if (fotoart(alt.left(16), pfad) != Fotoart::keine) {
+        e.fremdesFormat = true;
+        return e;
+    }
     QByteArray neu;
     QString grund;
     if (!jpegNeuKodieren(alt, qualitaet, neu, &grund)) {
@@ -132,7 +143,11 @@ void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen
     for (const QString& name : namen) {
         if (istJpegName(name))
             stand->jpegs.append(name);
+        else if (istFotoEndung(name))
+            stand->protokoll.append(fremdformatzeile(name));
     }
+    if (!stand->protokoll.isEmpty() && u.protokoll)
+        u.protokoll(stand->protokoll.join(QStringLiteral("\r\n")));
     stand->ergebnisse.resize(size_t(stand->jpegs.size()));
     Stapelauftrag auftrag;
     auftrag.anzahl = int(stand->jpegs.size());
@@ -146,8 +161,9 @@ void JPG_Bilder_komprimieren(const QString& ordnerText, const QStringList& namen
         if (fehler.isEmpty()) {
             const Kompressionsergebnis& e = stand->ergebnisse[size_t(i)];
             const QString& name = stand->jpegs[i];
-            stand->protokoll.append(e.verknuepfung
-                                        ? verknuepfungszeile(name)
+            stand->protokoll.append(e.verknuepfung ? verknuepfungszeile(name)
+                                    : e.fremdesFormat
+                                        ? fremdformatzeile(name)
                                         : kompressionszeile(e.neu, e.alt, name, e.ersetzt));
             if (u.protokoll)
                 u.protokoll(stand->protokoll.join(QStringLiteral("\r\n")));

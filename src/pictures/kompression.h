@@ -32,6 +32,8 @@ struct Kompressionsergebnis {
     bool ersetzt = false;
     // A symbolic link: left alone, neither the link nor the file it names is written.
     bool verknuepfung = false;
+    // A photo of another format (HEIC, RAW …) under a JPEG name: left alone as well.
+    bool fremdesFormat = false;
     // Empty when the photo was handled (replaced or left as it was).
     QString fehler;
 };

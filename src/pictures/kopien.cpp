@@ -9,6 +9,7 @@
 #include "core/ordner.h"
 #include "core/stapel.h"
 #include "pictures/bilddatei.h"
+#include "pictures/fotoformate.h"
 #include "pictures/jpegdrehung.h"
 #include "pictures/jpegkodierung.h"
 #include "pictures/ortsangaben.h"
@@ -359,13 +360,25 @@ QString kopieziel(const QString& quelle, const QString& ordner, const Kopieregel
 
 QImage verkleinertLesen(const QString& pfad,
                         const std::function<QSize(QSize aufrecht)>& groesseFuer, QSize* aufrecht,
-                        QByteArray* dateiinhalt)
+                        QByteArray* metadaten)
 {
     QByteArray bytes;
     if (!regulaereDateiLesen(pfad, bytes) || bytes.isEmpty())
         return QImage();
     QImage ergebnis;
     QSize aufrechtGross;
+    if (const Fotoart art = fotoart(bytes.left(16), pfad); art != Fotoart::keine) {
+        const Foto foto = fotoLesen(bytes, art);
+        const QSize ziel = groesseFuer(foto.aufrecht);
+        if (foto.bild.isNull() || !kopiegroesseErlaubt(ziel.width(), ziel.height()))
+            return QImage();
+        if (aufrecht)
+            *aufrecht = foto.aufrecht;
+        // Kept as a JPEG source's are: the photo's EXIF, its orientation set to 1.
+        if (metadaten)
+            *metadaten = jpegMetadaten(QByteArray("\xFF\xD8", 2) + exifAlsSegment(foto.exif));
+        return ziel == foto.bild.size() ? foto.bild : lanczosSkalieren(aufWeiss(foto.bild), ziel);
+    }
     if (bytes.startsWith("\xFF\xD8")) {
         QSize ziel;
         int ausrichtung = 1;
@@ -405,8 +418,8 @@ QImage verkleinertLesen(const QString& pfad,
     }
     if (aufrecht)
         *aufrecht = aufrechtGross;
-    if (dateiinhalt)
-        *dateiinhalt = std::move(bytes);
+    if (metadaten)
+        *metadaten = jpegMetadaten(bytes);
     return ergebnis;
 }
 
@@ -442,8 +455,8 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
         Masse_einpassen(aufrecht.width(), aufrecht.height(), regel.max, b, h);
         return QSize(std::max(1, b), std::max(1, h));
     };
-    QByteArray inhalt;
-    const QImage bild = verkleinertLesen(quelle, groesseFuer, &k.original, &inhalt);
+    QByteArray metadaten;
+    const QImage bild = verkleinertLesen(quelle, groesseFuer, &k.original, &metadaten);
     if (bild.isNull()) {
         k.fehler = QStringLiteral("Das Bild kann nicht gelesen werden.");
         return k;
@@ -453,13 +466,13 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel)
         k.bild = bild;
         return k;
     }
-    QByteArray metadaten;
+    QByteArray m;
     if (metadatenFuer(format)) {
-        metadaten = jpegMetadaten(inhalt);
+        m = metadaten;
         if (!regel.ortsangaben)
-            metadaten = segmenteOhneOrtsangaben(metadaten);
+            m = segmenteOhneOrtsangaben(m);
     }
-    k.bytes = bildKodieren(bild, format, regel.qualitaet, metadaten);
+    k.bytes = bildKodieren(bild, format, regel.qualitaet, m);
     if (k.bytes.isEmpty())
         k.fehler = QStringLiteral("Das Bild kann nicht kodiert werden.");
     return k;

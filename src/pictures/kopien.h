@@ -124,10 +124,11 @@ Kopie kopieMachen(const QString& quelle, const Kopieregel& regel);
 // The copy read at reduced size: a JPEG is decoded at the smallest eighth of its size that
 // still covers groesseFuer(upright size), everything else in full; the result stands upright
 // and has the size groesseFuer gives (scaled by a Lanczos filter). A null image when the file
-// is no picture that can be read that way.
+// is no picture that can be read that way. metadaten receives the segments a JPEG copy carries
+// (jpegMetadaten of a JPEG, the EXIF of a HEIF or RAW photo).
 QImage verkleinertLesen(const QString& pfad,
                         const std::function<QSize(QSize aufrecht)>& groesseFuer,
-                        QSize* aufrecht = nullptr, QByteArray* dateiinhalt = nullptr);
+                        QSize* aufrecht = nullptr, QByteArray* metadaten = nullptr);
 
 struct Kopienbericht {
     // Pictures written.

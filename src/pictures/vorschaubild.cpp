@@ -3,6 +3,7 @@
 #include "bild/lanczos.h"
 #include "core/dateisystem.h"
 #include "pictures/bilddatei.h"
+#include "pictures/fotoformate.h"
 #include "pictures/jpegkodierung.h"
 
 #include <QBuffer>
@@ -49,6 +50,10 @@ QImage vorschaubildLaden(const QString& pfad, int hoehe)
     QByteArray bytes;
     if (!regulaereDateiLesen(pfad, bytes) || bytes.isEmpty())
         return QImage();
+    if (const Fotoart art = fotoart(bytes.left(16), pfad); art != Fotoart::keine) {
+        const Foto foto = fotoLesen(bytes, art, QSize(3 * hoehe / 2, 3 * hoehe / 2));
+        return lanczosSkalieren(foto.bild, vorschauGroesse(foto.aufrecht, hoehe));
+    }
     // JPEG: decoded by the library at 1/8, 1/4 or 1/2 where that still leaves one and a half
     // times the thumbnail's size for the filter (more costs time and gains no visible detail).
     if (bytes.startsWith("\xFF\xD8")) {

@@ -164,3 +164,23 @@ TEST_F(Kompressionslauf, VerknuepfungBleibtUnberuehrt)
     EXPECT_EQ(protokoll, QStringLiteral(" verweis.jpg übersprungen, da Verknüpfung"));
     EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
 }
+
+// Photos of phones and cameras are no JPEGs to recompress, also a HEIC under a JPEG name: they
+// keep their bytes, and the log says so without an error.
+TEST_F(Kompressionslauf, FremdeFotoformateBleibenMitProtokollzeile)
+{
+    const QByteArray heic("\0\0\0\x18"
+                          "ftypheic\0\0\0\0mif1heic",
+                          24);
+    const QString a = t.datei("f/a.jpg", heic);
+    const QString b = t.datei("f/b.HEIC", heic);
+    p.eingabeAntworten = {{true, QStringLiteral("50")}};
+    kelvo::Stapellauf lauf;
+    kelvo::JPG_Bilder_komprimieren(t.pfad("f"), {"a.jpg", "b.HEIC"}, u, lauf);
+    ASSERT_TRUE(kelvo::test::laufAbwarten(lauf));
+    EXPECT_EQ(Testordner::lesen(a), heic);
+    EXPECT_EQ(Testordner::lesen(b), heic);
+    EXPECT_EQ(protokoll, QStringLiteral(" b.HEIC übersprungen, da kein JPEG-Bild\r\n"
+                                        " a.jpg übersprungen, da kein JPEG-Bild"));
+    EXPECT_TRUE(p.meldungstexte().isEmpty()) << p.meldungstexte().join('\n').toStdString();
+}

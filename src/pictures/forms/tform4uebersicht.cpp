@@ -6,6 +6,7 @@
 #include "core/ordner.h"
 #include "pictures/bilddatei.h"
 #include "pictures/forms/tform2bild.h"
+#include "pictures/fotoformate.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -44,6 +45,23 @@ bool istJpeg(const QString& pfad)
     return endung == QLatin1String("jpg") || endung == QLatin1String("jpeg");
 }
 
+// Photos of phones, the web and cameras are drawn on the sheet as JPEGs are.
+bool istFoto(const QString& pfad)
+{
+    return istJpeg(pfad) || kelvo::istFotoEndung(pfad);
+}
+
+// Such a photo through the picture loader at the row height.
+QImage fotoFuerUebersicht(const QString& pfad, int hoehe)
+{
+    const QSize voll = kelvo::aufrechteBildgroesse(pfad);
+    if (!voll.isValid() || voll.isEmpty())
+        return {};
+    const int breite = std::max(1, int(qint64(voll.width()) * hoehe / voll.height()));
+    const QImage bild = kelvo::verkleinertLaden(pfad, QSize(breite, hoehe));
+    return bild.isNull() ? bild : bild.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 namespace kelvo
@@ -51,6 +69,8 @@ namespace kelvo
 
 QImage uebersichtLaden(const QString& pfad, int hoehe)
 {
+    if (!istJpeg(pfad))
+        return fotoFuerUebersicht(pfad, hoehe);
     QFile datei;
     if (!regulaereDateiOeffnen(pfad, datei))
         return {};
@@ -227,7 +247,7 @@ void TForm4uebersicht::Button1Click()
     if (kelvo::Explorer* e = kelvo::explorer()) {
         for (int k = 0; k < e->anzahl(true); ++k) {
             const QString pfad = ordner + e->listendatei(true, k);
-            m_eintraege.append({pfad, istJpeg(pfad)});
+            m_eintraege.append({pfad, istFoto(pfad)});
         }
     }
     ++m_lauf;
