@@ -258,11 +258,12 @@ int main(int argc, char** argv)
     QDir().mkpath(tmp.path() + QStringLiteral("/programm"));
     QDir().mkpath(tmp.path() + QStringLiteral("/seiten"));
 
-    // The page is as long as it takes for the editor's file of it to have the size asked for.
+    // Each file is as long as it takes to have the size asked for, in either form.
     const QString probe = beispieltext(1 << 18);
-    const double bytesProZeichen =
+    const double referenzenProZeichen =
         double(kelvo::dokumentSpeichern(probe, 1, kelvo::Speicherbefehl::Speichern).size()) /
         double(probe.size());
+    const double utf8ProZeichen = double(probe.toUtf8().size()) / double(probe.size());
 
     int verfehlt = 0;
     std::map<QByteArray, Ergebnis> klein;
@@ -273,13 +274,13 @@ int main(int argc, char** argv)
                 "Ordner\n\n",
                 laeufe);
     for (const double mb : {megabytes, gross}) {
-        const QString editortext = beispieltext(qsizetype(mb * 1e6 / bytesProZeichen));
-        // Two files of the same page: as the editor writes it (references), and as plain
-        // UTF-8 from elsewhere.
+        // The page as the editor writes it (references), and as plain UTF-8 from elsewhere.
         const std::pair<QByteArray, QByteArray> dateien[] = {
             {"Referenzen (Datei des Editors)",
-             kelvo::dokumentSpeichern(editortext, 1, kelvo::Speicherbefehl::Speichern)},
-            {"UTF-8 (fremde Datei)", editortext.toUtf8() + QByteArray(10, ' ') + "\r\n"}};
+             kelvo::dokumentSpeichern(beispieltext(qsizetype(mb * 1e6 / referenzenProZeichen)), 1,
+                                      kelvo::Speicherbefehl::Speichern)},
+            {"UTF-8 (fremde Datei)", beispieltext(qsizetype(mb * 1e6 / utf8ProZeichen)).toUtf8() +
+                                         QByteArray(10, ' ') + "\r\n"}};
         for (const auto& [name, bytes] : dateien) {
             const QString pfad = tmp.path() + QStringLiteral("/seiten/seite.html");
             const double groesse = double(bytes.size());
