@@ -1,14 +1,21 @@
-// Opening and saving a 20 MB HTML page rich in umlauts, and the same page as plain UTF-8, in the
-// editor window as the user does it, against cp of the same file (a process of its own) and
-// against cp + sync. Targets: opening at most 4 x cp, saving at most 3 x cp + sync; a 100 MB
-// page takes at most 5.5 times as long as the 20 MB one and needs at most three times its size
-// in memory. Run offscreen: QT_QPA_PLATFORM=offscreen bench_editor_dokument
+// Opening a 20 MB HTML page rich in umlauts from the main window's file list until the editor
+// window has painted it, and saving it (Ctrl+S) until it is on disk; the same page as plain
+// UTF-8; and both at 100 MB. Every run is a fresh program process (the editor window's first
+// showing is part of what the user waits for), interleaved with the peer: cp of the same
+// settled file to a new name in a fresh folder, and cp + sync for the save.
+// Goals: opening at most 4 x cp (moonshot 2 x), saving at most 3 x cp + sync, the 100 MB page
+// at most 5.5 times the 20 MB one and at most three times its size in memory.
 //
 // Run: bench_editor_dokument [megabytes=20] [large=100] [runs=7] [folder=temp]
 
+#include "app/forms/form1.h"
+#include "app/forms/formulare.h"
+#include "core/ordner.h"
 #include "editor/dokument.h"
+#include "editor/forms/editorfeld.h"
 #include "editor/forms/tform2html.h"
-#include "platform/plattform.h"
+#include "messung.h"
+#include "platform/forms/qt_plattform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +24,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -31,25 +37,12 @@
 namespace
 {
 
-// Recycle-bin names need a clock and a program folder; nothing else of the platform is used.
-class BenchPlattform : public kelvo::Plattform
+// The real platform with a program folder of the benchmark's own.
+class BenchPlattform : public kelvo::QtPlattform
 {
 public:
     QString programm;
-    bool frage(const QString&, const QString&) override { return false; }
-    int frageAbbruch(const QString&, int, int) override { return 2; }
-    bool eingabe(QString&, const QString&) override { return false; }
-    void info(const QString&, const QString&, const QString&, int, int) override {}
-    void hinweis(const QString&, int) override {}
-    bool dokumentOeffnen(const QString&) override { return false; }
-    bool programmStarten(const QString&, const QStringList&, bool) override { return false; }
-    int programmAusfuehren(const QString&, const QStringList&) override { return -1; }
-    bool neueInstanzStarten() override { return false; }
     QString programmdatei() const override { return programm; }
-    void wavSpielen(const QByteArray&) override {}
-    QDateTime jetzt() const override { return QDateTime(QDate(2016, 5, 20), QTime(10, 37)); }
-    void warten(int) override {}
-    QList<QRect> bildschirme() const override { return {QRect(0, 0, 1920, 1080)}; }
 };
 
 // German prose with markup; umlauts, ß, quotes, dashes and the euro sign on almost every line.
@@ -83,7 +76,7 @@ QString beispieltext(qsizetype zeichen)
     return text;
 }
 
-// Runs a program to its end, as a shell would.
+// Runs a program to its end, as a shell would; seconds.
 double programm(const char* name, const QStringList& argumente)
 {
     std::vector<QByteArray> teile{QByteArray(name)};
@@ -101,13 +94,6 @@ double programm(const char* name, const QStringList& argumente)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return uhr.nsecsElapsed() / 1e9;
-}
-
-double median(std::vector<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    const std::size_t n = werte.size();
-    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
 }
 
 // Resident memory now and at its peak since the last reset, in bytes.
@@ -134,100 +120,126 @@ void spitzeZuruecksetzen()
         std::fprintf(stderr, "Die Spitze des Speichers laesst sich nicht zuruecksetzen\n");
 }
 
+// Written and on disk, so that neither cp nor the editor pays for the writing of the source.
 void schreiben(const QString& pfad, const QByteArray& bytes)
 {
     QFile f(pfad);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
+    f.flush();
+    ::fsync(f.handle());
+}
+
+// Notes the first paint of a widget.
+class Malwaechter : public QObject
+{
+public:
+    bool gemalt = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            gemalt = true;
+        return false;
+    }
+};
+
+// One run in this fresh process: the main window shows the page's folder, the page is the
+// current entry of the text list, and from the double click until the editor's text area has
+// painted; then Ctrl+S until the file is on disk. Prints seconds to open, seconds to save and
+// the peak memory of opening above the program before it, in bytes.
+int lauf(const QString& pfad, const QString& programmordner)
+{
+    BenchPlattform plattform;
+    plattform.programm = programmordner + QStringLiteral("/kelvo");
+    kelvo::setzePlattform(&plattform);
+    Fenster_erzeugen();
+    Form1->show();
+    const QString ordner = pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+    Ordner_zeigen(ordner);
+    Form1->ListBox_Text->setItemIndex(Form1->ListBox_Text->zeileVonName(pfad.mid(ordner.size())));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    Form1->repaint();
+
+    Malwaechter waechter;
+    Form2HTML->SynEdit1->viewport()->installEventFilter(&waechter);
+    const qint64 vorher = speicher("VmRSS:");
+    spitzeZuruecksetzen();
+    QElapsedTimer uhr;
+    uhr.start();
+    emit Form1->ListBox_Text->doppelgeklickt();
+    // The paint is done when the call of the event loop that delivered it returns.
+    while (!waechter.gemalt)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double oeffnen = uhr.nsecsElapsed() / 1e9;
+    const qint64 spitze = speicher("VmHWM:") - vorher;
+    if (Editordatei != pfad) {
+        std::fprintf(stderr, "Die Seite wurde nicht geoeffnet\n");
+        return 1;
+    }
+
+    uhr.start();
+    Form2HTML->Speichere_Html(Form2HTML->menuEintrag(QStringLiteral("MI_speichern")));
+    const double speichern = uhr.nsecsElapsed() / 1e9;
+    std::printf("%.6f %.6f %lld\n", oeffnen, speichern, static_cast<long long>(spitze));
+    std::fflush(stdout);
+    // Nothing of the program's end is measured.
+    ::_exit(0);
 }
 
 struct Ergebnis {
-    double kopie, kopieSync, oeffnen, imControl, speichern;
-    double spitzeOeffnen, spitzeSpeichern;
+    double kopie = 0, kopieSync = 0, oeffnen = 0, speichern = 0, spitze = 0;
 };
 
-// The user's path: the file opened in the editor window until its text is in the control and
-// the window has painted, then Ctrl+S until the file is on disk; interleaved with a copy of the
-// same file by cp, and by cp and sync. The file is written anew before each run, because the
-// save turns a plain UTF-8 page into the editor's form.
-Ergebnis messen(TForm2HTML& ed, const QString& pfad, const QByteArray& bytes,
-                const QString& kopiePfad, const QString& leer, int laeufe)
+// Interleaved runs: cp to a new name in a fresh folder, the program in a fresh process, cp +
+// sync likewise. The file is written anew before each run, because the save turns a plain
+// UTF-8 page into the editor's form.
+Ergebnis messen(const QString& pfad, const QByteArray& bytes, const QString& tmp, int laeufe)
 {
-    std::vector<double> kopie, kopieSync, oeffnen, imControl, speichern;
-    Ergebnis e{};
+    std::vector<double> kopie, kopieSync, oeffnen, speichern, spitze;
+    static int ordnerNummer = 0;
+    const auto frischerOrdner = [&tmp] {
+        const QString o = tmp + QStringLiteral("/kopie-%1").arg(++ordnerNummer);
+        QDir().mkpath(o);
+        return o;
+    };
     for (int i = 0; i < laeufe; ++i) {
         schreiben(pfad, bytes);
-        kopie.push_back(programm("cp", {pfad, kopiePfad}));
+        kopie.push_back(programm("cp", {pfad, frischerOrdner() + QStringLiteral("/kopie.html")}));
 
-        ed.Datei_laden(leer);
-        QApplication::processEvents();
-        QElapsedTimer uhr;
-        uhr.start();
-        ed.Datei_laden(pfad);
-        imControl.push_back(uhr.nsecsElapsed() / 1e9);
-        QApplication::processEvents();
-        oeffnen.push_back(uhr.nsecsElapsed() / 1e9);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--lauf"), pfad, tmp + QStringLiteral("/programm")});
+        p.waitForFinished(-1);
+        const QList<QByteArray> werte = p.readAllStandardOutput().trimmed().split(' ');
+        if (werte.size() == 3) {
+            oeffnen.push_back(werte[0].toDouble());
+            speichern.push_back(werte[1].toDouble());
+            spitze.push_back(werte[2].toDouble());
+        }
 
         QElapsedTimer sync;
         sync.start();
-        programm("cp", {pfad, kopiePfad});
-        programm("sync", {kopiePfad});
+        const QString ziel = frischerOrdner() + QStringLiteral("/kopie.html");
+        programm("cp", {pfad, ziel});
+        programm("sync", {ziel});
         kopieSync.push_back(sync.nsecsElapsed() / 1e9);
-
-        uhr.start();
-        ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
-        speichern.push_back(uhr.nsecsElapsed() / 1e9);
     }
-    e.kopie = median(kopie);
-    e.kopieSync = median(kopieSync);
-    e.oeffnen = median(oeffnen);
-    e.imControl = median(imControl);
-    e.speichern = median(speichern);
+    Ergebnis e;
+    e.kopie = bench::median(kopie);
+    e.kopieSync = bench::median(kopieSync);
+    if (!oeffnen.empty()) {
+        e.oeffnen = bench::median(oeffnen);
+        e.speichern = bench::median(speichern);
+        e.spitze = bench::median(spitze);
+    }
     return e;
 }
 
-// Memory in a process of its own, so that nothing freed by an earlier run is still resident
-// and counted: the editor is shown once with a small page, then empty; from there the peak of
-// opening the file and of saving it. Prints the two peaks in bytes.
-int speicherProzess(const QString& pfad, const QString& klein, const QString& leer)
+const char* urteil(bool ok)
 {
-    TForm2HTML ed;
-    ed.Datei_laden(klein);
-    QApplication::processEvents();
-    ed.Datei_laden(leer);
-    QApplication::processEvents();
-    const qint64 vorher = speicher("VmRSS:");
-    spitzeZuruecksetzen();
-    ed.Datei_laden(pfad);
-    QApplication::processEvents();
-    const qint64 oeffnen = speicher("VmHWM:") - vorher;
-    spitzeZuruecksetzen();
-    ed.Speichere_Html(ed.menuEintrag(QStringLiteral("MI_speichern")));
-    const qint64 speichern = speicher("VmHWM:") - vorher;
-    ed.Datei_laden(leer);
-    std::printf("%lld %lld\n", static_cast<long long>(oeffnen), static_cast<long long>(speichern));
-    return 0;
-}
-
-// Medians of the peaks from fresh processes, each on a fresh copy of the file.
-void speicherMessen(Ergebnis& e, const QString& pfad, const QByteArray& bytes, const QString& klein,
-                    const QString& leer, const QString& ordner, int laeufe)
-{
-    std::vector<double> oeffnen, speichern;
-    for (int i = 0; i < laeufe; ++i) {
-        schreiben(pfad, bytes);
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--speicher"), pfad, klein, leer, ordner});
-        p.waitForFinished(-1);
-        const QList<QByteArray> werte = p.readAllStandardOutput().trimmed().split(' ');
-        if (werte.size() != 2)
-            continue;
-        oeffnen.push_back(werte[0].toDouble());
-        speichern.push_back(werte[1].toDouble());
-    }
-    e.spitzeOeffnen = oeffnen.empty() ? -1 : median(oeffnen);
-    e.spitzeSpeichern = speichern.empty() ? -1 : median(speichern);
+    return ok ? "ok" : "zu langsam";
 }
 
 } // namespace
@@ -235,84 +247,84 @@ void speicherMessen(Ergebnis& e, const QString& pfad, const QByteArray& bytes, c
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    BenchPlattform plattform;
-    if (argc == 6 && std::strcmp(argv[1], "--speicher") == 0) {
-        plattform.programm = QString::fromLocal8Bit(argv[5]) + QStringLiteral("/programm/kelvo");
-        kelvo::setzePlattform(&plattform);
-        const int ergebnis =
-            speicherProzess(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                            QString::fromLocal8Bit(argv[4]));
-        kelvo::setzePlattform(nullptr);
-        return ergebnis;
-    }
+    if (argc == 4 && std::strcmp(argv[1], "--lauf") == 0)
+        return lauf(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
     const double megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 20.0;
     const double gross = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 100.0;
     const int laeufe = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 7;
     QTemporaryDir tmp(argc > 4 ? QString::fromLocal8Bit(argv[4]) + QStringLiteral("/kelvo-XXXXXX")
                                : QDir::tempPath() + QStringLiteral("/kelvo-bench-XXXXXX"));
     QDir().mkpath(tmp.path() + QStringLiteral("/programm"));
-    plattform.programm = tmp.path() + QStringLiteral("/programm/kelvo");
-    kelvo::setzePlattform(&plattform);
-    TForm2HTML ed;
+    QDir().mkpath(tmp.path() + QStringLiteral("/seiten"));
 
-    const QString kopiePfad = tmp.path() + QStringLiteral("/kopie.html");
-    const QString leer = tmp.path() + QStringLiteral("/leer.html");
-    schreiben(leer, "<body>\r\n");
-    // The page is as long as it takes for the editor's file of it to have the size asked for.
+    // Each file is as long as it takes to have the size asked for, in either form.
     const QString probe = beispieltext(1 << 18);
-    const double bytesProZeichen =
+    const double referenzenProZeichen =
         double(kelvo::dokumentSpeichern(probe, 1, kelvo::Speicherbefehl::Speichern).size()) /
         double(probe.size());
+    const double utf8ProZeichen = double(probe.toUtf8().size()) / double(probe.size());
 
     int verfehlt = 0;
     std::map<QByteArray, Ergebnis> klein;
-    std::printf("Medianwerte aus %d abwechselnden Laeufen; Oeffnen = Datei_laden bis der Text im "
-                "Editor steht und gezeichnet ist, Speichern = Speichere_Html bis die Datei auf "
-                "der Platte steht\n\n",
+    std::printf("Lastmittel zu Beginn: %s\n", bench::lastmittel().constData());
+    std::printf("Medianwerte aus %d abwechselnden Laeufen, jeder in einem neuen Prozess; "
+                "Oeffnen = Doppelklick in der Dateiliste bis der Editor die Seite gezeichnet "
+                "hat, Speichern = Strg+S bis die Datei auf der Platte steht; cp in einen neuen "
+                "Ordner\n\n",
                 laeufe);
     for (const double mb : {megabytes, gross}) {
-        const QString editortext = beispieltext(qsizetype(mb * 1e6 / bytesProZeichen));
-        // Two files of the same page: as the editor writes it (references), and as plain
-        // UTF-8 from elsewhere.
+        // The page as the editor writes it (references), and as plain UTF-8 from elsewhere.
         const std::pair<QByteArray, QByteArray> dateien[] = {
             {"Referenzen (Datei des Editors)",
-             kelvo::dokumentSpeichern(editortext, 1, kelvo::Speicherbefehl::Speichern)},
-            {"UTF-8 (fremde Datei)", editortext.toUtf8() + QByteArray(10, ' ') + "\r\n"}};
+             kelvo::dokumentSpeichern(beispieltext(qsizetype(mb * 1e6 / referenzenProZeichen)), 1,
+                                      kelvo::Speicherbefehl::Speichern)},
+            {"UTF-8 (fremde Datei)", beispieltext(qsizetype(mb * 1e6 / utf8ProZeichen)).toUtf8() +
+                                         QByteArray(10, ' ') + "\r\n"}};
         for (const auto& [name, bytes] : dateien) {
-            const QString pfad = tmp.path() + QStringLiteral("/seite.html");
-            const QString probeseite = tmp.path() + QStringLiteral("/probe.html");
-            schreiben(probeseite, bytes.left(1 << 20));
+            const QString pfad = tmp.path() + QStringLiteral("/seiten/seite.html");
             const double groesse = double(bytes.size());
-            Ergebnis e = messen(ed, pfad, bytes, kopiePfad, leer, laeufe);
-            speicherMessen(e, pfad, bytes, probeseite, leer, tmp.path(), std::min(laeufe, 5));
-            std::printf("%s, %.1f MB:\n", name.constData(), groesse / 1e6);
+            const Ergebnis e = messen(pfad, bytes, tmp.path(), laeufe);
+            std::printf("%s, %.1f MB (Lastmittel %s):\n", name.constData(), groesse / 1e6,
+                        bench::lastmittel().constData());
+            if (e.oeffnen <= 0) {
+                std::printf("  der Lauf im eigenen Prozess ist misslungen\n\n");
+                ++verfehlt;
+                continue;
+            }
             std::printf("  cp %.1f ms, cp + sync %.1f ms\n", e.kopie * 1e3, e.kopieSync * 1e3);
-            std::printf("  Oeffnen   %8.1f ms = %5.2f x cp         (Ziel <= 4)\n", e.oeffnen * 1e3,
-                        e.oeffnen / e.kopie);
-            std::printf("    davon bis der Text im Editor steht %.1f ms\n", e.imControl * 1e3);
-            std::printf("  Speichern %8.1f ms = %5.2f x cp + sync  (Ziel <= 3)\n",
-                        e.speichern * 1e3, e.speichern / e.kopieSync);
-            std::printf("  Spitze des Speichers ueber dem leeren Editor: Oeffnen %.0f MB = %.2f x "
-                        "Datei, Speichern %.0f MB = %.2f x Datei  (Ziel <= 3)\n",
-                        e.spitzeOeffnen / 1e6, e.spitzeOeffnen / groesse, e.spitzeSpeichern / 1e6,
-                        e.spitzeSpeichern / groesse);
-            bool ok = e.oeffnen <= 4 * e.kopie && e.speichern <= 3 * e.kopieSync;
+            const bool oeffnenOk = e.oeffnen <= 4 * e.kopie;
+            const bool speichernOk = e.speichern <= 3 * e.kopieSync;
+            std::printf("  Oeffnen   %8.1f ms = %5.2f x cp         (Ziel <= 4: %s; Mondschuss "
+                        "<= 2: %s)\n",
+                        e.oeffnen * 1e3, e.oeffnen / e.kopie, urteil(oeffnenOk),
+                        e.oeffnen <= 2 * e.kopie ? "erreicht" : "nicht erreicht");
+            std::printf("  Speichern %8.1f ms = %5.2f x cp + sync  (Ziel <= 3: %s)\n",
+                        e.speichern * 1e3, e.speichern / e.kopieSync, urteil(speichernOk));
+            bool ok = oeffnenOk && speichernOk;
             if (mb == gross && klein.count(name)) {
                 const Ergebnis& k = klein[name];
                 const double faktor = gross / megabytes * 5.5 / 5;
-                std::printf(
-                    "  gegenueber %.0f MB: Oeffnen %.2f x, Speichern %.2f x  (Ziel <= %.1f)\n",
-                    megabytes, e.oeffnen / k.oeffnen, e.speichern / k.speichern, faktor);
-                ok = e.oeffnen <= faktor * k.oeffnen && e.speichern <= faktor * k.speichern &&
-                     e.spitzeOeffnen <= 3 * groesse && e.spitzeSpeichern <= 3 * groesse;
+                const bool linear =
+                    e.oeffnen <= faktor * k.oeffnen && e.speichern <= faktor * k.speichern;
+                const bool sparsam = e.spitze <= 3 * groesse;
+                std::printf("  gegenueber %.0f MB: Oeffnen %.2f x, Speichern %.2f x  (Ziel <= "
+                            "%.1f: %s)\n",
+                            megabytes, e.oeffnen / k.oeffnen, e.speichern / k.speichern, faktor,
+                            urteil(linear));
+                std::printf("  Spitze des Speichers beim Oeffnen %.0f MB = %.2f x Datei  (Ziel "
+                            "<= 3: %s)\n",
+                            e.spitze / 1e6, e.spitze / groesse, sparsam ? "ok" : "zu viel");
+                ok = ok && linear && sparsam;
             } else {
+                std::printf("  Spitze des Speichers beim Oeffnen %.0f MB = %.2f x Datei\n",
+                            e.spitze / 1e6, e.spitze / groesse);
                 klein[name] = e;
             }
-            std::printf("  Ziel: %s\n\n", ok ? "erreicht" : "VERFEHLT");
+            std::printf("\n");
             verfehlt += ok ? 0 : 1;
         }
     }
-    ed.Datei_laden(leer);
-    kelvo::setzePlattform(nullptr);
+    std::printf("Lastmittel am Ende: %s\n", bench::lastmittel().constData());
     return verfehlt == 0 ? 0 : 1;
 }

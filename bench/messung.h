@@ -40,6 +40,17 @@ inline double ms(const std::function<void()>& f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The machine's load average over 1, 5 and 15 minutes, as /proc/loadavg gives it; figures
+// taken under load are not those of a quiet machine.
+inline QByteArray lastmittel()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() < 3 ? QByteArray("?") : teile[0] + ' ' + teile[1] + ' ' + teile[2];
+}
+
 // n lines of a web page: many repeat (closing tags, blank lines), most are unique.
 inline QStringList webseitenzeilen(int n)
 {
