@@ -2,7 +2,9 @@
 #include "core/bildhilfen.h"
 #include "core/dateiklassen.h"
 #include "core/ordner.h"
+#include "core/stapel.h"
 #include "fotoproben.h"
+#include "laufende.h"
 #include "pictures/bilddatei.h"
 #include "pictures/fotoformate.h"
 #include "pictures/galerie.h"
@@ -197,7 +199,12 @@ TEST_F(Fotoformate, KopienSindAufrechteJpegsMitAufnahmedatum)
     regel.max = 40;
     for (int i = 0; i < quellen.size(); ++i) {
         const QString ordner = t.pfad(QStringLiteral("aus%1").arg(i));
-        const Kopienbericht b = kopienSchreiben({quellen[i]}, ordner, regel, {});
+        Kopienbericht b;
+        Kopienumgebung u;
+        u.ende = [&b](const Kopienbericht& bericht) { b = bericht; };
+        Stapellauf lauf;
+        kopienSchreiben({quellen[i]}, ordner, regel, u, lauf);
+        ASSERT_TRUE(test::laufAbwarten(lauf));
         ASSERT_TRUE(b.fehler.isEmpty()) << b.fehler.join('\n').toStdString();
         const QString ziel = ordner + QStringLiteral("/foto.jpg");
         const std::string wo = quellen[i].toStdString();

@@ -50,12 +50,22 @@ QList<QWidget*> g_fenster;
 // Clears the global pointer of each window, in the order of creation.
 QList<std::function<void()>> g_vergessen;
 
+// The fixed windows come first; g_zusaetzlich counts the windows of later tools created after
+// them, which the list of the program's windows leaves out.
+int g_zusaetzlich = 0;
+
 template <class T> T* erzeuge(T*& ziel)
 {
     ziel = new T;
     g_fenster.append(ziel);
     g_vergessen.append([&ziel] { ziel = nullptr; });
     return ziel;
+}
+
+template <class T> T* zusaetzlichErzeugen(T*& ziel)
+{
+    ++g_zusaetzlich;
+    return erzeuge(ziel);
 }
 } // namespace
 
@@ -128,7 +138,7 @@ void Fenster_erzeugen()
     erzeuge(Form3_vorlage);
     erzeuge(Form9loeschpuffer);
     erzeuge(Form9gleicheZeilen);
-    erzeuge(Form3seitenpruefung);
+    zusaetzlichErzeugen(Form3seitenpruefung);
 
     // The favourite menus of the main window fill themselves when first opened; their
     // editors, created after the main window, rebuild them.
@@ -168,6 +178,7 @@ void Fenster_freigeben()
     delete Form2diashow;
     QList<QPointer<QWidget>> fenster(g_fenster.begin(), g_fenster.end());
     g_fenster.clear();
+    g_zusaetzlich = 0;
     while (!fenster.isEmpty()) {
         delete fenster.takeLast().data();
         g_vergessen.takeLast()();
@@ -176,5 +187,5 @@ void Fenster_freigeben()
 
 QList<QWidget*> alle_Fenster()
 {
-    return g_fenster;
+    return g_fenster.mid(0, g_fenster.size() - g_zusaetzlich);
 }

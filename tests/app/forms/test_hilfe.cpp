@@ -114,7 +114,7 @@ TEST_F(Hilfe, IndexInEinNeuesDokumentDesEditors)
     ASSERT_GE(bild, 0);
     EXPECT_EQ(zeilen[bild + 2], QStringLiteral("1  Alle auswählen"));
     EXPECT_EQ(zeilen[bild + 7], QStringLiteral("6  ") + striche);
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("   12_1   Mooswald")));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("   13_1   Mooswald")));
     // The viewer's context menu as it is built.
     const qsizetype viewer = zeilen.indexOf(QStringLiteral("Kontextmenü im Bildfenster"));
     ASSERT_GE(viewer, 0);
