@@ -475,10 +475,7 @@ void TForm1::MI_textextraClick()
     markeSchreiben(kelvo::NurTextfenster);
     neue_Instanz_starten();
     // The notice of a failed start is read before the program ends.
-    Nach_Hinweisen([this] {
-        plattform().warten(1000);
-        close();
-    });
+    Nach_Hinweisen([this] { QTimer::singleShot(1000, this, &TForm1::close); });
 }
 
 void TForm1::MI_beendenClick()
