@@ -5,6 +5,7 @@
 #include "app/forms/form1.h"
 #include "app/forms/formulare.h"
 #include "editor/forms/tform3links.h"
+#include "editor/forms/tform3seitenpruefung.h"
 #include "pictures/forms/tform2bild.h"
 #include "pictures/forms/tform2kl.h"
 #include "pictures/forms/tform3bild.h"
@@ -137,6 +138,11 @@ TEST_F(Fensterplatz, JedesFensterLiegtImFreienBereich)
         // The crop tool opens only inside the picture backdrop, below.
         if (fenster == Form1 || fenster == Form3bild)
             continue;
+        fehler << zeigenUndPruefen(fenster, [fenster] { fenster->show(); });
+        fenster->hide();
+    }
+    // The windows of later tools, created after the fixed ones.
+    for (QWidget* fenster : {static_cast<QWidget*>(Form3seitenpruefung)}) {
         fehler << zeigenUndPruefen(fenster, [fenster] { fenster->show(); });
         fenster->hide();
     }
